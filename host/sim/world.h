@@ -1,0 +1,235 @@
+// The stand-in host's own face: what the runner and the tests use to build a
+// world, drive it frame by frame and key by key, and look at it the way the
+// real host's renderer and user would. Modules never include this header;
+// they see only host/api.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hostapi.h"
+
+namespace sim {
+
+// Every host call a vessel can make, for the per-frame budget checks.
+enum class HostCall : int {
+  CreateAnimation,
+  AddAnimationComponent,
+  SetAnimation,
+  CreateAttachment,
+  AttachmentCount,
+  GetAttachmentHandle,
+  GetAttachmentId,
+  GetAttachmentParams,
+  SetAttachmentParams,
+  GetAttachmentStatus,
+  AttachChild,
+  DetachChild,
+  DockCount,
+  GetDockHandle,
+  GetDockStatus,
+  GetHandle,
+  GetName,
+  GetClassNameA,
+  GetStatus,
+  GroundContact,
+  GetHorizonAirspeedVector,
+  GetRotationMatrix,
+  SetRotationMatrix,
+  GetAngularVel,
+  Local2Global,
+  Global2Local,
+  Local2Rel,
+  GlobalRot,
+  GetEmptyMass,
+  SetEmptyMass,
+  ClassSetup,  // any of the class set-up calls (SetSize ... SetMeshVisibilityMode)
+  oapiGetVesselCount,
+  oapiGetVesselByIndex,
+  oapiGetVesselInterface,
+  oapiGetGlobalPos,
+  oapiGetObjectName,
+  oapiCreateVessel,
+  oapiDeleteVessel,
+  oapiGetEmptyMass,
+  oapiSetEmptyMass,
+  oapiGetFocusObject,
+  oapiSetFocusObject,
+  oapiDebugString,
+  oapiGetSimStep,
+  oapiRand,
+  oapiReadScenario_nextline,
+  oapiWriteScenario_string,
+  ParseScenarioLineEx,
+  SaveDefaultState,
+  Count
+};
+const char* HostCallName(HostCall c);
+
+struct CallCounts {
+  uint64_t n[static_cast<int>(HostCall::Count)] = {};
+  uint64_t operator[](HostCall c) const { return n[static_cast<int>(c)]; }
+  uint64_t Total() const;
+};
+
+struct HudFont {
+  int height = 16;
+  int aveCharWidth = 7;
+};
+
+// One TextOutA call on the HUD surface.
+struct HudText {
+  int x = 0;
+  int y = 0;
+  COLORREF color = 0;
+  std::string text;  // exactly `length` bytes as passed
+  int length = 0;
+};
+
+struct AttachmentView {
+  ATTACHMENTHANDLE handle = nullptr;
+  bool toparent = false;
+  std::string id;
+  VECTOR3 pos{}, dir{}, rot{};
+  bool loose = false;
+  OBJHANDLE attached = nullptr;  // parent side: the child it holds; child side: its parent
+};
+
+struct DockView {
+  DOCKHANDLE handle = nullptr;
+  VECTOR3 pos{}, dir{}, rot{};
+  OBJHANDLE mate = nullptr;
+  int matePort = -1;
+};
+
+// What the class set-up told the host, for checking the values a vessel declares.
+struct ClassCapsView {
+  double size = 0, emptyMass = 0;
+  double cw[4] = {};
+  double wingAspect = 0, wingEffectiveness = 0;
+  VECTOR3 crossSections{}, rotDrag{}, pmi{};
+  bool pitchMomentScaleSet = false, bankMomentScaleSet = false;
+  double pitchMomentScale = 0, bankMomentScale = 0;
+  double trimScale = 0;
+  double friction[2] = {};
+  bool touchdownSet = false;
+  VECTOR3 touchdown[3] = {};
+  bool transponder = false;
+  struct Mesh {
+    std::string name;
+    VECTOR3 offset{};
+    unsigned visibilityMode = 0;
+  };
+  std::vector<Mesh> meshes;
+};
+
+struct CameraView {
+  VECTOR3 offset{};
+  VECTOR3 direction{0, 0, 1};
+  bool directionSet = false;  // false while the host's default direction stands
+};
+
+// The one world of the process; every oapi call acts on it.
+class World {
+ public:
+  static World& Get();
+
+  // Empties the world (every vessel goes through ovcExit), resets the clock,
+  // the focus and the debug line. Loaded modules stay loaded, as they do in a
+  // host between simulations.
+  void Clear();
+
+  // The working folder is the process's current directory; module files are
+  // looked up in its modules/ folder. At the first call the host also loads
+  // OrbiterSound.dll into the process when the folder holds one.
+  bool SetWorkingFolder(const std::string& dir, std::string* error);
+  std::string WorkingFolder() const;
+
+  // Reads a scenario (replacing the world) or writes the current one. On a
+  // failure the message names the file and the line, and the world is empty.
+  bool LoadScenario(const std::string& path, std::string* error);
+  bool SaveScenario(const std::string& path, std::string* error);
+
+  // Creates a vessel as a scenario block NAME:CLASS with these lines would.
+  OBJHANDLE CreateVesselFromLines(const std::string& name, const std::string& className,
+                                  const std::vector<std::string>& lines, std::string* error);
+
+  // Host-side view of the vessels, in index order.
+  std::vector<OBJHANDLE> Vessels() const;
+  OBJHANDLE VesselByName(const std::string& name) const;  // nullptr when absent
+  bool IsVessel(OBJHANDLE h) const;                        // alive vessel
+  std::string NameOf(OBJHANDLE h) const;
+  std::string ClassOf(OBJHANDLE h) const;
+  VESSEL* InterfaceOf(OBJHANDLE h) const;
+
+  // Motion and contact, as the simulation holds them.
+  VECTOR3 GlobalPos(OBJHANDLE h) const;
+  VECTOR3 GlobalVel(OBJHANDLE h) const;
+  MATRIX3 Rotation(OBJHANDLE h) const;
+  VECTOR3 AngularVel(OBJHANDLE h) const;
+  bool Landed(OBJHANDLE h) const;
+  void SetGlobalPos(OBJHANDLE h, const VECTOR3& p);
+  void SetGlobalVel(OBJHANDLE h, const VECTOR3& v);
+  void SetRotation(OBJHANDLE h, const MATRIX3& r);
+  void SetAngularVel(OBJHANDLE h, const VECTOR3& w);
+  void SetLanded(OBJHANDLE h, bool landed);
+  void SetGroundContact(OBJHANDLE h, bool contact);
+  void SetHorizonAirspeed(OBJHANDLE h, const VECTOR3& v);
+  // Puts h at `local` of base's frame, at rest relative to base, turned as base.
+  void Place(OBJHANDLE h, OBJHANDLE base, const VECTOR3& local);
+  // Position and velocity of h in base's frame.
+  void StatusIn(OBJHANDLE h, OBJHANDLE base, VECTOR3* pos, VECTOR3* vel) const;
+
+  // One frame: the clock advances by dt, free vessels move, every vessel's
+  // clbkPostStep runs in index order, attached children follow their parents,
+  // and vessels deleted during the frame are destroyed.
+  void Frame(double dt);
+  double SimTime() const;
+  double LastStep() const;
+  void SeedRand(uint64_t seed);
+
+  // Keyboard: a buffered key to the focus vessel; returns what the vessel
+  // returned (0 when no vessel has the focus).
+  int KeyDown(DWORD key, const char* kstate /*256 bytes or null*/);
+  int KeyUp(DWORD key, const char* kstate);
+
+  OBJHANDLE Focus() const;
+  void SetFocus(OBJHANDLE h);  // clbkFocusChanged to the old and the new focus
+  // Makes a visual for h: clbkVisualCreated (refcount counts the visuals made).
+  void CreateVisual(OBJHANDLE h);
+
+  // Animations, in creation order (index 0 is the first CreateAnimation).
+  int AnimationCount(OBJHANDLE h) const;
+  double AnimationState(OBJHANDLE h, int index) const;
+  // Where point p of mesh group `group` of mesh `mesh` stands now, in the
+  // vessel frame, after every component that moves that group, through its
+  // parent chain, at the current states.
+  VECTOR3 GroupPoint(OBJHANDLE h, UINT mesh, UINT group, const VECTOR3& p) const;
+  // The transforms the host holds for h, for checking shared and own components.
+  std::vector<const MGROUP_TRANSFORM*> AnimationComponents(OBJHANDLE h) const;
+
+  std::vector<AttachmentView> Attachments(OBJHANDLE h) const;
+  bool FindAttachment(OBJHANDLE h, const std::string& id, AttachmentView* out) const;
+  std::vector<DockView> Docks(OBJHANDLE h) const;
+  int AddDock(OBJHANDLE h, const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot);
+  bool Dock(OBJHANDLE a, int portA, OBJHANDLE b, int portB, std::string* error);
+
+  std::vector<const BEACONLIGHTSPEC*> Beacons(OBJHANDLE h) const;
+  CameraView Camera(OBJHANDLE h) const;
+  const ClassCapsView& ClassCaps(OBJHANDLE h) const;
+  double EmptyMass(OBJHANDLE h) const;
+
+  // The host's debug line as shown, and whether anything was written past it.
+  const char* DebugLine() const;
+  bool DebugLineIntact() const;
+
+  // Draws h's HUD on a fresh surface with this font and returns the texts.
+  std::vector<HudText> DrawHud(OBJHANDLE h, const HudFont& font);
+
+  // Host calls made by each vessel's module since the last reset.
+  const CallCounts& Calls(OBJHANDLE h) const;
+  void ResetCalls();
+};
+
+}  // namespace sim

@@ -1,0 +1,148 @@
+// The crew of one base: its roster, its crew airlock and its part in the crew
+// protocol of the crew add-on (crew vessels, exchange files, attachments).
+#pragma once
+
+#include <cstdint>
+
+#include "hostapi.h"
+
+constexpr int kMaxCrew = 100;
+constexpr int kCrewLinkCount = 100;
+constexpr int kCrewNameSize = 40;  // with the terminator
+constexpr int kCrewNameMaxAdd = 25;
+constexpr int kCrewNameMaxLookup = 39;
+constexpr int kCrewRoleSize = 5;  // with the terminator
+constexpr int kCrewMeshSize = 151;
+
+// One roster entry.
+struct CrewMember {
+  char name[kCrewNameSize];
+  int32_t age;
+  int32_t pulse;
+  double weight;
+  char role[kCrewRoleSize];
+};
+
+// The 104 bytes of the crew exchange files; integers little-endian.
+struct CrewExchangeRecord {
+  char name[40];
+  char mesh[40];
+  int32_t age;
+  int32_t pulse;
+  int32_t parameter;
+  int32_t weight;
+  int32_t reserved;
+  int32_t ejectFlag;
+};
+static_assert(sizeof(CrewExchangeRecord) == 104, "exchange record is 104 bytes");
+
+// The module-wide record buffer shared by every base.
+CrewExchangeRecord& SharedExchangeRecord();
+
+// A base's record in the module-wide crew link table: what it publishes to
+// other vessels and what it learns from arriving crew vessels.
+struct CrewLink {
+  int32_t transferDock;
+  VESSEL* ownerInterface;
+  double arrivalScanTimer;
+  OBJHANDLE ownerHandle;
+  ATTACHMENTHANDLE airlockAttachment;
+  int32_t skipDockedVessel;
+  OBJHANDLE arrivedVessel;
+  int32_t airlockDefined;
+  int32_t doorState;
+  float airlockBox[6];  // xmin, xmax, ymin, ymax, zmin, zmax
+  char arrivalName[kCrewNameSize];
+  int32_t arrivalAge;
+  int32_t arrivalPulse;
+  int32_t arrivalWeight;
+  int32_t publishedReserve;
+  int32_t publishedFreeSeats;
+  int32_t ejectFlag;
+
+  void Reset(OBJHANDLE owner);
+  // Rewrites the three vectors of the crew airlock attachment, when it exists.
+  void PublishAirlock();
+  // Sets free seats and reserve 0 and publishes them, when the attachment exists.
+  void PublishFreeSeats(int freeSeats);
+
+  int DockedFreeSeats();
+  int SpawnCrewVessel(const char* baseName, int age, int parameter, int pulse, int weight,
+                      const char* mesh, const VECTOR3* position, const VECTOR3* rotation,
+                      const VECTOR3* speed);
+  int DetectArrival();
+
+  const char* ArrivalNameTail() const;  // without "UMmu_", at most 32 characters
+};
+
+// The module-wide crew link table.
+CrewLink& CrewLinkAt(int index);
+int CrewLinksHandedOut();
+
+class CrewManager {
+ public:
+  enum StateFlag : int32_t { kBound = 1, kAirlockDefined = 2 };
+
+  // roster
+  int Bind(OBJHANDLE owner);
+  int SetSeatCount(int n);
+  int AddMember(const char* name, int age, int pulse, int weight, const char* role);
+  int RemoveMember(const char* name);
+  int MemberCount() const;
+  const char* MemberName(int slot) const;
+  const char* MemberRole(int slot) const;
+  int MemberAge(int slot) const;
+  int SetMemberPulse(int slot, int pulse);
+  int AgeOf(const char* name) const;
+  const char* RoleOf(const char* name) const;
+  const char* LastLeftName() const;
+  const char* LastEnteredName() const;
+  bool Ready() const;
+  int SeatCount() const;
+  double TotalWeight() const;
+  const CrewMember* Slot(int slot) const;  // null outside 0 .. count - 1
+
+  // airlock, EVA, eject
+  int SetAirlockBox(int door, float xmin, float xmax, float ymin, float ymax, float zmin,
+                    float zmax);
+  int SetEvaPlacement(const VECTOR3& position, const VECTOR3& rotation);
+  int SetTransferDock(int port);
+  int SetAirlockOpen(int open);
+  int GetAirlockOpen();
+  int SetCrewVesselMesh(const char* mesh);
+  const char* CrewVesselMesh() const;
+  int EvaOrTransfer(const char* name);
+  int Eject(const char* name);
+
+  // scenario records
+  int SaveCrewRecords(FILEHANDLE scn) const;
+  int LoadCrewRecord(const char* line);
+
+  // arrivals
+  int ProcessArrivals();
+
+  CrewLink* Link() const;  // null before a successful Bind
+
+ private:
+  int FindMember(const char* name) const;
+  void PublishSeats();
+
+  CrewMember roster_[kMaxCrew] = {};
+  int32_t state_ = 0;
+  int32_t count_ = 0;
+  int32_t seatCount_ = 0;
+  double totalWeight_ = 0;
+  int32_t loadedLineCounter_ = -1;
+  int32_t crewAirlockState_ = 0;
+  int32_t fixedCrewParameter_ = 100;
+  char crewVesselMesh_[kCrewMeshSize] = {};
+  VECTOR3 evaPosition_{0, 0, 3};
+  VECTOR3 evaRotation_{0, 0, 0};
+  VECTOR3 ejectPosition_{0, 0, 0};
+  VECTOR3 ejectRotation_{0, 0, 0};
+  VECTOR3 ejectSpeed_{0, 2, 0};
+  char lastLeftName_[kCrewNameSize] = {};
+  char lastEnteredName_[kCrewNameSize] = {};
+  OBJHANDLE owner_ = nullptr;
+  int32_t linkIndex_ = -1;
+};
