@@ -59,15 +59,16 @@ enum class HostCall : int {
   oapiDebugString,
   oapiGetSimStep,
   oapiRand,
+  oapiLoadMeshGlobal,
   oapiReadScenario_nextline,
   oapiWriteScenario_string,
   ParseScenarioLineEx,
   SaveDefaultState,
   Count
 };
-const char* HostCallName(HostCall c);
+OAPIFUNC const char* HostCallName(HostCall c);
 
-struct CallCounts {
+struct OAPIFUNC CallCounts {
   uint64_t n[static_cast<int>(HostCall::Count)] = {};
   uint64_t operator[](HostCall c) const { return n[static_cast<int>(c)]; }
   uint64_t Total() const;
@@ -131,7 +132,7 @@ struct CameraView {
 };
 
 // The one world of the process; every oapi call acts on it.
-class World {
+class OAPIFUNC World {
  public:
   static World& Get();
 
@@ -141,10 +142,15 @@ class World {
   void Clear();
 
   // The working folder is the process's current directory; module files are
-  // looked up in its modules/ folder. At the first call the host also loads
-  // OrbiterSound.dll into the process when the folder holds one.
+  // looked up in its modules/ folder. At each call the host also loads
+  // OrbiterSound.dll into the process when the folder holds one (after
+  // unloading the one it loaded before).
   bool SetWorkingFolder(const std::string& dir, std::string* error);
   std::string WorkingFolder() const;
+  // The sound add-on loaded by SetWorkingFolder, or null.
+  void* SoundAddonHandle() const;
+  // Every module instance that called InitLib, in call order.
+  std::vector<HINSTANCE> InitLibCalls() const;
 
   // Reads a scenario (replacing the world) or writes the current one. On a
   // failure the message names the file and the line, and the world is empty.
@@ -158,7 +164,7 @@ class World {
   // Host-side view of the vessels, in index order.
   std::vector<OBJHANDLE> Vessels() const;
   OBJHANDLE VesselByName(const std::string& name) const;  // nullptr when absent
-  bool IsVessel(OBJHANDLE h) const;                        // alive vessel
+  bool IsVessel(OBJHANDLE h) const;                       // alive vessel
   std::string NameOf(OBJHANDLE h) const;
   std::string ClassOf(OBJHANDLE h) const;
   VESSEL* InterfaceOf(OBJHANDLE h) const;
@@ -226,6 +232,8 @@ class World {
 
   // Draws h's HUD on a fresh surface with this font and returns the texts.
   std::vector<HudText> DrawHud(OBJHANDLE h, const HudFont& font);
+  // How often VESSEL2's default clbkDrawHUD ran for h (the host's own HUD).
+  int DefaultHudDraws(OBJHANDLE h) const;
 
   // Host calls made by each vessel's module since the last reset.
   const CallCounts& Calls(OBJHANDLE h) const;

@@ -1,0 +1,147 @@
+// Vessel records: creation through the class module, state records,
+// deletion with deferred destruction, focus and visuals.
+#include <algorithm>
+
+#include "internal.h"
+
+namespace sim {
+
+Vessel* MakeVessel(const std::string& name, const std::string& className, std::string* error) {
+  Host& h = H();
+  if (name.empty()) {
+    if (error) *error = "empty vessel name";
+    return nullptr;
+  }
+  for (const Vessel* other : h.order) {
+    if (other->name == name) {
+      if (error) *error = "duplicate vessel name \"" + name + "\"";
+      return nullptr;
+    }
+  }
+  Module* module = FindModule(className, error);
+  if (module == nullptr) return nullptr;
+
+  h.all.push_back(std::make_unique<Vessel>());
+  Vessel* v = h.all.back().get();
+  v->name = name;
+  v->className = className;
+  v->module = module;
+  VESSEL* iface = nullptr;
+  {
+    CallbackScope scope(v);
+    iface = module->init(v, 1);
+  }
+  VESSEL2* iface2 = dynamic_cast<VESSEL2*>(iface);
+  if (iface2 == nullptr) {
+    v->alive = false;
+    v->destroyed = true;
+    if (iface != nullptr) {
+      CallbackScope scope(v);
+      module->exit(iface);
+    }
+    if (error) *error = "class \"" + className + "\" made no vessel";
+    return nullptr;
+  }
+  v->iface = iface;
+  v->iface2 = iface2;
+  h.order.push_back(v);
+  return v;
+}
+
+void ApplyStatus(Vessel* v, const VESSELSTATUS& s) {
+  v->pos = Add(H().earth.pos, s.rpos);
+  v->vel = s.rvel;
+  v->angvel = s.vrot;
+  v->rot = RotationFromAngles(s.arot);
+  v->landed = s.status == 1;
+}
+
+void FillStatus(const Vessel* v, VESSELSTATUS& s) {
+  s = VESSELSTATUS{};
+  s.rpos = Sub(v->pos, H().earth.pos);
+  s.rvel = v->vel;
+  s.vrot = v->angvel;
+  s.arot = AnglesFromRotation(v->rot);
+  s.fuel = 1.0;
+  s.rbody = &H().earth;
+  s.status = v->landed ? 1 : 0;
+}
+
+void DestroyNow(Vessel* v) {
+  if (v->destroyed) return;
+  v->destroyed = true;
+  v->alive = false;
+  VESSEL* iface = v->iface;
+  v->iface = nullptr;
+  v->iface2 = nullptr;
+  if (iface != nullptr) {
+    CallbackScope scope(v);
+    v->module->exit(iface);
+  }
+}
+
+void FlushPending() {
+  Host& h = H();
+  ++h.busy;
+  while (!h.pending.empty()) {
+    Vessel* v = h.pending.front();
+    h.pending.erase(h.pending.begin());
+    DestroyNow(v);
+  }
+  --h.busy;
+}
+
+BusyScope::~BusyScope() {
+  if (--H().busy == 0) FlushPending();
+}
+
+void ChangeFocus(Vessel* to) {
+  Host& h = H();
+  Vessel* old = h.focus;
+  if (to == old) return;
+  h.focus = to;
+  if (old != nullptr && old->alive) {
+    CallbackScope scope(old);
+    old->iface2->clbkFocusChanged(false, to, old);
+  }
+  if (to != nullptr && to->alive) {
+    CallbackScope scope(to);
+    to->iface2->clbkFocusChanged(true, to, old);
+  }
+}
+
+bool DeleteVessel(Vessel* v, Vessel* alt) {
+  if (v == nullptr || !v->alive) return false;
+  Host& h = H();
+  BusyScope busy;
+  v->alive = false;
+  h.order.erase(std::find(h.order.begin(), h.order.end(), v));
+  Unlink(v);
+  if (h.focus == v) {
+    // The deleted vessel is out of the world already: only the new focus hears of it.
+    Vessel* to =
+        (alt != nullptr && alt->alive) ? alt : (h.order.empty() ? nullptr : h.order.front());
+    h.focus = to;
+    if (to != nullptr) {
+      CallbackScope scope(to);
+      to->iface2->clbkFocusChanged(true, to, v);
+    }
+  }
+  h.pending.push_back(v);
+  return true;
+}
+
+void VisualFor(Vessel* v) {
+  if (v == nullptr || !v->alive) return;
+  ++v->visuals;
+  CallbackScope scope(v);
+  v->iface2->clbkVisualCreated(static_cast<VISHANDLE>(&v->visuals), v->visuals);
+}
+
+int IndexOf(const Vessel* v) {
+  const auto& order = H().order;
+  auto it = std::find(order.begin(), order.end(), v);
+  return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+}  // namespace sim

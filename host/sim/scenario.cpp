@@ -1,0 +1,506 @@
+// Scenario files: the host's layout (focus block, then one NAME:CLASS block
+// per vessel), the host's default vessel lines, and the line reader and
+// writer that modules use inside their blocks.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "internal.h"
+
+using sim::HostCall;
+
+namespace sim {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+std::vector<std::string> Tokens(const char* line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string t;
+  while (in >> t) out.push_back(t);
+  return out;
+}
+
+bool ReadNumber(const std::string& t, double* out) {
+  if (t.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const double d = std::strtod(t.c_str(), &end);
+  if (end == t.c_str() || *end != '\0' || !std::isfinite(d)) return false;
+  *out = d;
+  return true;
+}
+
+bool ReadIndex(const std::string& t, int* out) {
+  if (t.empty() || t[0] == '-' || t[0] == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(t.c_str(), &end, 10);
+  if (*end != '\0' || errno != 0 || n > 1000000) return false;
+  *out = static_cast<int>(n);
+  return true;
+}
+
+std::string Join(const std::vector<std::string>& t, size_t from, size_t to) {
+  std::string s;
+  for (size_t i = from; i < to; ++i) s += (i > from ? " " : "") + t[i];
+  return s;
+}
+
+std::string Vec(const VECTOR3& v) {
+  return FormatNumber(v.x) + " " + FormatNumber(v.y) + " " + FormatNumber(v.z);
+}
+
+std::string Where(const std::string& file, int line) {
+  return file + ":" + std::to_string(line) + ": ";
+}
+
+void Report(Vessel* v, const std::string& message) {
+  ScenarioReader* r = v->loading;
+  if (r != nullptr && r->error.empty()) r->error = Where(r->file, r->currentLine) + message;
+}
+
+struct Block {
+  std::string name, className;
+  int line = 0;
+  std::vector<ScenarioLine> lines;
+};
+
+ScenarioLine LineOf(const std::string& raw, int number) { return ScenarioLine{Trim(raw), number}; }
+
+VESSELSTATUS DefaultStatus() {
+  VESSELSTATUS s{};
+  s.status = 1;
+  s.fuel = 1.0;
+  s.rbody = &H().earth;
+  return s;
+}
+
+// ovcInit, class set-up and the block's lines; the status is applied and a
+// vessel without a position is put beside the first vessel.
+Vessel* CreateFromBlock(const std::string& file, const Block& b, std::vector<PendingLink>* links,
+                        std::string* error) {
+  Host& h = H();
+  Vessel* first = h.order.empty() ? nullptr : h.order.front();
+  std::string why;
+  Vessel* v = MakeVessel(b.name, b.className, &why);
+  if (v == nullptr) {
+    *error = Where(file, b.line) + why;
+    return nullptr;
+  }
+  {
+    CallbackScope scope(v);
+    v->iface2->clbkSetClassCaps(nullptr);
+  }
+  ScenarioReader reader;
+  reader.file = file;
+  reader.lines = b.lines;
+  reader.currentLine = b.line;
+  VESSELSTATUS status = DefaultStatus();
+  v->loading = &reader;
+  if (v->alive) {
+    CallbackScope scope(v);
+    v->iface2->clbkLoadStateEx(&reader, &status);
+  }
+  v->loading = nullptr;
+  if (!reader.error.empty()) {
+    *error = reader.error;
+    DeleteVessel(v, nullptr);
+    return nullptr;
+  }
+  if (!v->alive) {
+    *error = Where(file, b.line) + "vessel \"" + b.name + "\" was deleted while loading";
+    return nullptr;
+  }
+  ApplyStatus(v, status);
+  if (!reader.rposSeen && first != nullptr) {
+    const VECTOR3 beside{2000.0 + 100.0 * h.placedBeside++, 0.0, 0.0};
+    v->pos = Add(Mul(first->rot, beside), first->pos);
+    v->landed = true;
+  }
+  links->insert(links->end(), reader.links.begin(), reader.links.end());
+  return v;
+}
+
+bool Resolve(const std::string& file, const PendingLink& link, std::string* error) {
+  Vessel* v = link.vessel;
+  Vessel* other = AsVessel(World::Get().VesselByName(link.other));
+  if (other == nullptr) {
+    *error = Where(file, link.line) + "unknown vessel \"" + link.other + "\"";
+    return false;
+  }
+  if (link.dock) {
+    std::string why;
+    if (!DockPair(v, link.port, other, link.otherPort, &why)) {
+      *error = Where(file, link.line) + why;
+      return false;
+    }
+    return true;
+  }
+  Attachment* own = nullptr;
+  for (Attachment* a : v->childPoints) {
+    if (own == nullptr && a->id == link.ownId) own = a;
+  }
+  Attachment* held = nullptr;
+  for (Attachment* a : other->parentPoints) {
+    if (held == nullptr && a->id == link.otherId) held = a;
+  }
+  if (own == nullptr) {
+    *error = Where(file, link.line) + "vessel \"" + v->name + "\" has no attachment point \"" +
+             link.ownId + "\"";
+    return false;
+  }
+  if (held == nullptr) {
+    *error = Where(file, link.line) + "vessel \"" + other->name + "\" has no attachment point \"" +
+             link.otherId + "\"";
+    return false;
+  }
+  if (!Attach(other, held, v, own)) {
+    *error =
+        Where(file, link.line) + "cannot attach \"" + v->name + "\" to \"" + other->name + "\"";
+    return false;
+  }
+  return true;
+}
+
+void PostCreate(Vessel* v) {
+  if (v == nullptr || !v->alive) return;
+  CallbackScope scope(v);
+  v->iface2->clbkPostCreation();
+}
+
+void FocusAtStart(Vessel* f) {
+  Host& h = H();
+  if (f == nullptr || !f->alive) return;
+  h.focus = f;
+  CallbackScope scope(f);
+  f->iface2->clbkFocusChanged(true, f, nullptr);
+}
+
+}  // namespace
+
+std::string FormatNumber(double d) {
+  char buf[40];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof(buf), "%.*g", precision, d);
+    if (std::strtod(buf, nullptr) == d) break;
+  }
+  return buf;
+}
+
+bool ReadNextLine(ScenarioReader* r, char*& line) {
+  if (r->next >= r->lines.size()) return false;
+  const ScenarioLine& l = r->lines[r->next++];
+  r->currentLine = l.number;
+  r->buffer.assign(l.text.begin(), l.text.end());
+  r->buffer.push_back('\0');
+  line = r->buffer.data();
+  return true;
+}
+
+void WriteLine(ScenarioWriter* w, const char* item, const char* value) {
+  if (item == nullptr) return;
+  w->out += "  ";
+  w->out += item;
+  if (value != nullptr && *value != '\0') {
+    w->out += ' ';
+    w->out += value;
+  }
+  w->out += '\n';
+}
+
+void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
+  if (line == nullptr) return;
+  const std::vector<std::string> t = Tokens(line);
+  if (t.empty()) return;
+  const std::string& key = t[0];
+
+  if (key == "STATUS") {
+    if (t.size() == 2 && (t[1] == "Landed" || t[1] == "Free")) {
+      if (status) status->status = t[1] == "Landed" ? 1 : 0;
+    } else {
+      Report(v, "bad STATUS line (Landed or Free)");
+    }
+    return;
+  }
+  if (key == "RPOS" || key == "RVEL" || key == "AROT" || key == "VROT" || key == "DOCK") {
+    double x = 0, y = 0, z = 0;
+    if (t.size() != 4 || !ReadNumber(t[1], &x) || !ReadNumber(t[2], &y) || !ReadNumber(t[3], &z)) {
+      Report(v, "bad number in " + key + " line");
+      return;
+    }
+    const VECTOR3 value{x, y, z};
+    if (key == "DOCK") {
+      auto d = std::make_unique<Dock>();
+      d->owner = v;
+      d->pos = value;
+      v->docks.push_back(std::move(d));
+      return;
+    }
+    if (key == "RPOS" && v->loading != nullptr) v->loading->rposSeen = true;
+    if (status == nullptr) return;
+    if (key == "RPOS") status->rpos = value;
+    if (key == "RVEL") status->rvel = value;
+    if (key == "AROT") status->arot = value;
+    if (key == "VROT") status->vrot = value;
+    return;
+  }
+  if (key == "DOCKED" || key == "ATTACHED") {
+    // The vessel name in the middle may hold blanks.
+    PendingLink link;
+    link.vessel = v;
+    link.dock = key == "DOCKED";
+    if (t.size() < 4) {
+      Report(v, "bad " + key + " line");
+      return;
+    }
+    link.other = Join(t, 2, t.size() - 1);
+    if (link.dock) {
+      if (!ReadIndex(t[1], &link.port) || !ReadIndex(t.back(), &link.otherPort)) {
+        Report(v, "bad number in DOCKED line");
+        return;
+      }
+    } else {
+      link.ownId = t[1];
+      link.otherId = t.back();
+    }
+    if (v->loading != nullptr) {
+      link.line = v->loading->currentLine;
+      v->loading->links.push_back(link);
+    }
+    return;
+  }
+  // Anything else is not the host's.
+}
+
+void SaveDefault(Vessel* v, ScenarioWriter* w) {
+  WriteLine(w, "STATUS", v->landed ? "Landed" : "Free");
+  WriteLine(w, "RPOS", Vec(Sub(v->pos, H().earth.pos)).c_str());
+  WriteLine(w, "RVEL", Vec(v->vel).c_str());
+  WriteLine(w, "AROT", Vec(AnglesFromRotation(v->rot)).c_str());
+  WriteLine(w, "VROT", Vec(v->angvel).c_str());
+  for (const auto& d : v->docks) WriteLine(w, "DOCK", Vec(d->pos).c_str());
+  const int own = IndexOf(v);
+  for (size_t i = 0; i < v->docks.size(); ++i) {
+    const Dock* d = v->docks[i].get();
+    if (d->mate == nullptr || own > IndexOf(d->mate)) continue;
+    const std::string value =
+        std::to_string(i) + " " + d->mate->name + " " + std::to_string(d->matePort);
+    WriteLine(w, "DOCKED", value.c_str());
+  }
+  for (const Attachment* a : v->childPoints) {
+    if (a->attached == nullptr || a->peer == nullptr) continue;
+    const std::string value = a->id + " " + a->attached->name + " " + a->peer->id;
+    WriteLine(w, "ATTACHED", value.c_str());
+  }
+}
+
+bool World::LoadScenario(const std::string& path, std::string* error) {
+  Clear();
+  Host& h = H();
+  h.placedBeside = 0;
+  auto fail = [this, error](const std::string& message) {
+    Clear();
+    if (error) *error = message;
+    return false;
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(path + ":0: cannot open the scenario file");
+  std::vector<std::string> raw;
+  for (std::string l; std::getline(in, l);) raw.push_back(l);
+  const int lastLine = static_cast<int>(raw.size());
+
+  enum class Section { Top, Focus, Ships, Block } section = Section::Top;
+  bool sawShips = false;
+  std::string focusName;
+  int focusLine = 0;
+  int focusStart = 0;
+  std::vector<Block> blocks;
+  for (int i = 0; i < lastLine; ++i) {
+    const int n = i + 1;
+    const std::string t = Trim(raw[i]);
+    if (t.empty() || t[0] == ';') continue;
+    switch (section) {
+      case Section::Top:
+        if (t == "BEGIN_FOCUS") {
+          section = Section::Focus;
+          focusStart = n;
+        } else if (t == "BEGIN_SHIPS") {
+          section = Section::Ships;
+          sawShips = true;
+        }
+        break;  // other sections are not the host's concern here
+      case Section::Focus:
+        if (t == "END_FOCUS") {
+          section = Section::Top;
+        } else if (t.compare(0, 5, "Ship ") == 0) {
+          focusName = Trim(t.substr(5));
+          focusLine = n;
+        }
+        break;
+      case Section::Ships:
+        if (t == "END_SHIPS") {
+          section = Section::Top;
+        } else if (t.find(':') != std::string::npos) {
+          const size_t colon = t.rfind(':');
+          Block b;
+          b.name = Trim(t.substr(0, colon));
+          b.className = Trim(t.substr(colon + 1));
+          b.line = n;
+          if (b.name.empty() || b.className.empty())
+            return fail(Where(path, n) + "bad vessel header \"" + t + "\"");
+          blocks.push_back(b);
+          section = Section::Block;
+        } else {
+          return fail(Where(path, n) + "line outside a vessel block: \"" + t + "\"");
+        }
+        break;
+      case Section::Block:
+        if (t == "END") {
+          section = Section::Ships;
+        } else if (t == "END_SHIPS") {
+          return fail(Where(path, blocks.back().line) + "missing END of vessel block \"" +
+                      blocks.back().name + "\"");
+        } else {
+          blocks.back().lines.push_back(LineOf(t, n));
+        }
+        break;
+    }
+  }
+  if (section == Section::Block)
+    return fail(Where(path, blocks.back().line) + "missing END of vessel block \"" +
+                blocks.back().name + "\"");
+  if (section == Section::Focus) return fail(Where(path, focusStart) + "missing END_FOCUS");
+  if (section == Section::Ships) return fail(Where(path, lastLine) + "missing END_SHIPS");
+  if (!sawShips) return fail(Where(path, lastLine) + "no BEGIN_SHIPS");
+
+  BusyScope busy;
+  std::vector<PendingLink> links;
+  std::vector<Vessel*> made;
+  for (const Block& b : blocks) {
+    std::string why;
+    Vessel* v = CreateFromBlock(path, b, &links, &why);
+    if (v == nullptr) return fail(why);
+    made.push_back(v);
+  }
+  for (const PendingLink& link : links) {
+    std::string why;
+    if (!Resolve(path, link, &why)) return fail(why);
+  }
+  for (Vessel* v : made) PostCreate(v);
+  Vessel* focus = made.empty() ? nullptr : made.front();
+  if (!focusName.empty()) {
+    focus = AsVessel(VesselByName(focusName));
+    if (focus == nullptr)
+      return fail(Where(path, focusLine) + "unknown focus vessel \"" + focusName + "\"");
+  }
+  FocusAtStart(focus);
+  for (Vessel* v : made) VisualFor(v);
+  return true;
+}
+
+bool World::SaveScenario(const std::string& path, std::string* error) {
+  Host& h = H();
+  std::string text = "BEGIN_FOCUS\n";
+  if (h.focus != nullptr && h.focus->alive) text += "  Ship " + h.focus->name + "\n";
+  text += "END_FOCUS\n\nBEGIN_SHIPS\n";
+  {
+    BusyScope busy;
+    const std::vector<Vessel*> snapshot = h.order;
+    for (Vessel* v : snapshot) {
+      if (!v->alive) continue;
+      ScenarioWriter w;
+      {
+        CallbackScope scope(v);
+        v->iface2->clbkSaveState(&w);
+      }
+      text += v->name + ":" + v->className + "\n" + w.out + "END\n";
+    }
+  }
+  text += "END_SHIPS\n";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    if (error) *error = path + ": cannot write the scenario file";
+    return false;
+  }
+  out << text;
+  out.close();
+  if (!out) {
+    if (error) *error = path + ": cannot write the scenario file";
+    return false;
+  }
+  return true;
+}
+
+OBJHANDLE World::CreateVesselFromLines(const std::string& name, const std::string& className,
+                                       const std::vector<std::string>& lines, std::string* error) {
+  Host& h = H();
+  BusyScope busy;
+  Block b;
+  b.name = name;
+  b.className = className;
+  b.line = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = Trim(lines[i]);
+    if (t.empty() || t[0] == ';') continue;
+    b.lines.push_back(LineOf(t, static_cast<int>(i + 1)));
+  }
+  std::vector<PendingLink> links;
+  std::string why;
+  Vessel* v = CreateFromBlock(name, b, &links, &why);
+  if (v == nullptr) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  for (const PendingLink& link : links) {
+    if (!Resolve(name, link, &why)) {
+      DeleteVessel(v, nullptr);
+      if (error) *error = why;
+      return nullptr;
+    }
+  }
+  PostCreate(v);
+  if (h.focus == nullptr) FocusAtStart(v);
+  VisualFor(v);
+  return v->alive ? v : nullptr;
+}
+
+}  // namespace sim
+
+OAPIFUNC bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line) {
+  sim::CountCaller(HostCall::oapiReadScenario_nextline);
+  auto* r = static_cast<sim::ScenarioReader*>(scn);
+  if (r == nullptr || r->magic != sim::kReaderMagic) return false;
+  return sim::ReadNextLine(r, line);
+}
+
+OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, const char* item, const char* string) {
+  sim::CountCaller(HostCall::oapiWriteScenario_string);
+  auto* w = static_cast<sim::ScenarioWriter*>(scn);
+  if (w == nullptr || w->magic != sim::kWriterMagic) return;
+  sim::WriteLine(w, item, string);
+}
+
+void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
+  sim::Vessel* v = sim::Own(hook_, HostCall::ParseScenarioLineEx);
+  if (v != nullptr) sim::ParseLine(v, line, static_cast<VESSELSTATUS*>(status));
+}
+
+void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
+  sim::Vessel* v = sim::Own(hook_, HostCall::SaveDefaultState);
+  auto* w = static_cast<sim::ScenarioWriter*>(scn);
+  if (v != nullptr && w != nullptr && w->magic == sim::kWriterMagic) sim::SaveDefault(v, w);
+}
