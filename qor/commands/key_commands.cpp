@@ -1,0 +1,196 @@
+// The base's whole command set: one buffered key per command.
+#include "cameras/camera_views.h"
+#include "crew/base_crew.h"
+#include "crew/crew_addon.h"
+#include "mechanisms/door_state_machine.h"
+#include "module/message_line.h"
+#include "module/qor.h"
+#include "pads/pad_attachment.h"
+#include "sound/base_sounds.h"
+
+namespace {
+
+// Shown by key S: the base advertises a fixed number of seats.
+constexpr int kAdvertisedSeats = 99;
+
+void SelectCrewMember(QOR& base, int step) {
+  const int count = base.crew.MemberCount();
+  if (count == 0) {
+    SetMessage(base, "Sorry no one aboard unable to select");
+    return;
+  }
+  if (step > 0 && base.selectedCrewSlot < count - 1) ++base.selectedCrewSlot;
+  if (step < 0 && base.selectedCrewSlot > 0) --base.selectedCrewSlot;
+  const int slot = base.selectedCrewSlot;
+  const char* format =
+      step > 0 ? "Slot %i  %s \"%s\" aged %i Selected for EVA or Transfer, please press \"E\" to "
+                 "EVA \"ESC\" to eject"
+               : "Slot %i %s \"%s\" aged %i Selected for EVA or Transfer, please press \"E\" to "
+                 "EVA \"ESC\" to eject";
+  FormatMessage(base, format, slot, base.crew.MemberRole(slot), base.crew.MemberName(slot),
+                base.crew.MemberAge(slot));
+}
+
+void ShipInformation(QOR& base) {
+  const int count = base.crew.MemberCount();
+  FormatMessage(base, "%i souls aboard ship %s, %i seats available", count, base.GetName(),
+                kAdvertisedSeats - count);
+}
+
+// What an EVA result tells the operator, and what it puts in the message.
+enum class EvaArgument { None, LastLeftName, WebAddress };
+
+struct EvaOutcome {
+  int result;
+  const char* format;
+  EvaArgument argument;
+  bool resetsSlot;
+};
+
+const EvaOutcome kEvaOutcomes[] = {
+    {2, "Transfer to docked ship Ok - %s transfered", EvaArgument::LastLeftName, true},
+    {1, "EVA OK - %s left the ship", EvaArgument::LastLeftName, true},
+    {0, "Error, no one on board, unable to EVA", EvaArgument::None, false},
+    {-1, "Error, airlock is closed, unable to EVA", EvaArgument::None, false},
+    {-2, "Error, docked ship's airlock is closed, unable to transfer", EvaArgument::None, false},
+    {-3, "Error, docked ship is already full transfer failed", EvaArgument::None, false},
+    {-4, "Error, no crew by this name in ship", EvaArgument::None, false},
+    {-5, "Error, docked ship do not use UMmu 1.5, ask author to add it See %s",
+     EvaArgument::WebAddress, false},
+    {-6, "Misc error with UMMU See %s to install it again", EvaArgument::WebAddress, false},
+};
+
+void EvaSelected(QOR& base) {
+  const int result = EvaWithRoleMesh(base, base.crew.MemberName(base.selectedCrewSlot));
+  for (const EvaOutcome& outcome : kEvaOutcomes) {
+    if (outcome.result != result) continue;
+    switch (outcome.argument) {
+      case EvaArgument::None:
+        SetMessage(base, outcome.format);
+        break;
+      case EvaArgument::LastLeftName:
+        FormatMessage(base, outcome.format, base.crew.LastLeftName());
+        break;
+      case EvaArgument::WebAddress:
+        FormatMessage(base, outcome.format, kCrewAddonWebAddress);
+        break;
+    }
+    if (outcome.resetsSlot) base.selectedCrewSlot = 0;
+    return;
+  }
+}
+
+void EjectSelected(QOR& base) {
+  if (base.crew.Eject(base.crew.MemberName(base.selectedCrewSlot)) == 1) {
+    FormatMessage(base, "%s EJECTED", base.crew.LastLeftName());
+  }
+  base.selectedCrewSlot = 0;
+}
+
+void CycleAirlock(QOR& base, int step) {
+  base.activeAirlockIndex = (base.activeAirlockIndex + step + kPadCount) % kPadCount;
+  FormatMessage(base, "Active dock number changed to: Airlock%d", base.activeAirlockIndex + 1);
+  ApplyAirlock(base);
+}
+
+// The crew state decides EVA; the animated door follows its own state, so a
+// door still moving reverses while the crew state flips.
+void OpenOrCloseAirlock(QOR& base) {
+  base.crew.SetAirlockOpen(base.crew.GetAirlockOpen() == 0 ? 1 : 0);
+  ToggleAirlockDoor(base, base.activeAirlockIndex);
+  PlayBaseWave(base, kWaveAirlock);
+  const char* format =
+      base.crew.GetAirlockOpen() == 1 ? "Pad Airlock%d is now open" : "Pad Airlock%d is now closed";
+  FormatMessage(base, format, base.activeAirlockIndex + 1);
+}
+
+void SetMmuMesh(QOR& base) {
+  base.crew.SetCrewVesselMesh("mmu");
+  SetMessage(base, "Mesh changed");
+}
+
+void SelectNextPad(QOR& base) {
+  base.selectedPadIndex = base.selectedPadIndex >= kPadCount - 1 ? 0 : base.selectedPadIndex + 1;
+  for (int i = 0; i < kPadCount; ++i) base.beacons[i].active = false;
+  base.beacons[base.selectedPadIndex].active = true;
+}
+
+void PadDoors(QOR& base) {
+  ToggleSelectedPadDoors(base);
+  PlayBaseWave(base, kWaveDoor);
+}
+
+// The lift runs only through a fully open hatch...
+void PadLift(QOR& base) {
+  if (PadHatchPosition(base, base.selectedPadIndex) != 1.0) return;
+  PlayBaseWave(base, kWaveLift);
+  ToggleSelectedPadLift(base);
+}
+
+// ...and the hatch moves only over a lift that is fully down.
+void PadHatch(QOR& base) {
+  if (PadLiftPosition(base, base.selectedPadIndex) != 0.0) return;
+  PlayBaseWave(base, kWaveAirlock);
+  ToggleSelectedPadHatch(base);
+}
+
+}  // namespace
+
+int QOR::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
+  if (!down) return 0;
+  switch (key) {
+    case OAPI_KEY_ESCAPE:
+      EjectSelected(*this);
+      return 1;
+    case OAPI_KEY_1:
+      SelectCrewMember(*this, +1);
+      return 1;
+    case OAPI_KEY_2:
+      SelectCrewMember(*this, -1);
+      return 1;
+    case OAPI_KEY_9:
+      CycleAirlock(*this, +1);
+      return 0;
+    case OAPI_KEY_0:
+      CycleAirlock(*this, -1);
+      return 0;
+    case OAPI_KEY_W:
+      SelectNextPad(*this);
+      return 1;
+    case OAPI_KEY_E:
+      EvaSelected(*this);
+      return 1;
+    case OAPI_KEY_O:
+      PadHatch(*this);
+      return 1;
+    case OAPI_KEY_A:
+      OpenOrCloseAirlock(*this);
+      return 0;
+    case OAPI_KEY_S:
+      ShipInformation(*this);
+      return 1;
+    case OAPI_KEY_D:
+      PadDoors(*this);
+      return 1;
+    case OAPI_KEY_G:
+      PadLift(*this);
+      return 1;
+    case OAPI_KEY_J:
+      ReleaseSelectedPad(*this);
+      return 1;
+    case OAPI_KEY_K:
+      AttachToSelectedPad(*this);
+      return 1;
+    case OAPI_KEY_C:
+      SetMmuMesh(*this);
+      return 1;
+    case OAPI_KEY_V:
+      NextCameraView(*this);
+      return 1;
+    case OAPI_KEY_N:
+      ToggleMainDoor(*this);
+      return 1;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,3 @@
+#include "crew/crew_addon.h"
+
+const char* const kCrewAddonWebAddress = "https://crew-addon.example.org";

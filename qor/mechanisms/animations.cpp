@@ -1,0 +1,205 @@
+#include "mechanisms/animations.h"
+
+#include <new>
+
+#include "module/qor.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr UINT kBaseMesh = 0;
+
+enum class Kind { Translate, Rotate };
+
+// Where a component lives: a module-wide slot, or one of the base's own two.
+enum class Store { Shared, OwnRightFirstStage, OwnLeftOuter };
+
+// Per-base components are made just before the animation that the table
+// names for them is created.
+enum class Make { Nothing, RightFirstStage, LeftOuter };
+
+// Mesh group lists, module-wide and never changed.
+UINT gLift1[] = {164, 188};
+UINT gLift2[] = {165, 189};
+UINT gLift3[] = {163, 190};
+UINT gLift4[] = {167, 191};
+UINT gLift5[] = {166, 192};
+UINT gDoors1a[] = {12, 282, 193};
+UINT gDoors1b[] = {13, 281, 194};
+UINT gDoors2a[] = {11, 279, 196};
+UINT gDoors2b[] = {10, 280, 195};
+UINT gDoors3a[] = {9, 277, 198};
+UINT gDoors3b[] = {8, 278, 197};
+UINT gDoors4a[] = {6, 276, 199};
+UINT gDoors4b[] = {7, 275, 200};
+UINT gDoors5a[] = {4, 274, 201};
+UINT gDoors5b[] = {5, 273, 202};
+UINT gHatch1p[] = {182, 203};
+UINT gHatch1m[] = {181, 204};
+UINT gHatch2p[] = {179, 205};
+UINT gHatch2m[] = {180, 206};
+UINT gHatch3p[] = {177, 207};
+UINT gHatch3m[] = {178, 208};
+UINT gHatch4p[] = {176, 209};
+UINT gHatch4m[] = {175, 210};
+UINT gHatch5p[] = {174, 211};
+UINT gHatch5m[] = {173, 212};
+UINT gAirlock1[] = {243, 251, 244, 250};
+UINT gAirlock2[] = {265, 266, 264, 267};
+UINT gAirlock3[] = {261, 263, 260, 262};
+UINT gAirlock4[] = {257, 259, 256, 258};
+UINT gAirlock5[] = {253, 255, 252, 254};
+UINT gMainRightOuter[] = {222};
+UINT gMainRightFirstStage[] = {221};
+UINT gMainLeftOuter[] = {219};
+UINT gMainLeftFirstStage[] = {220};
+
+#define GROUPS(list) list, static_cast<UINT>(sizeof(list) / sizeof(list[0]))
+
+// One animation component. A row with a new animation creates it; the row
+// after it with newAnimation false adds to the same animation. A component
+// with parentPrevious rides on the component added just before it.
+struct ComponentRow {
+  bool newAnimation;
+  int idSlot;  // where the base keeps the animation id
+  Kind kind;
+  UINT* groups;
+  UINT groupCount;
+  VECTOR3 vector;  // shift, or reference point of the turn
+  double angleDegrees;
+  double state0, state1;
+  bool parentPrevious;
+  Store store;
+  int sharedSlot;  // index into the module-wide translations or rotations
+  Make make;
+};
+
+// clang-format off
+const ComponentRow kComponents[] = {
+  // pad lifts 1 to 5 (lift 3 travels half a millimetre further)
+  {true,  6, Kind::Translate, GROUPS(gLift1), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 0, Make::Nothing},
+  {true,  7, Kind::Translate, GROUPS(gLift2), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 1, Make::Nothing},
+  {true,  8, Kind::Translate, GROUPS(gLift3), {0, 17.2815, 0}, 0, 0, 1, false, Store::Shared, 2, Make::Nothing},
+  {true,  9, Kind::Translate, GROUPS(gLift4), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 3, Make::Nothing},
+  {true,  5, Kind::Translate, GROUPS(gLift5), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 4, Make::Nothing},
+  // pad doors 1 to 5, first and second leaf
+  {true, 10, Kind::Rotate, GROUPS(gDoors1a), {-11.139, 0, 578.091}, -30, 0, 1, false, Store::Shared, 0, Make::Nothing},
+  {true, 11, Kind::Rotate, GROUPS(gDoors1b), {-11.139, 0, 578.091},  30, 0, 1, false, Store::Shared, 1, Make::Nothing},
+  {true, 12, Kind::Rotate, GROUPS(gDoors2a), {-683.81, 0, 69.81},    30, 0, 1, false, Store::Shared, 2, Make::Nothing},
+  {true, 13, Kind::Rotate, GROUPS(gDoors2b), {-683.81, 0, 69.81},   -30, 0, 1, false, Store::Shared, 3, Make::Nothing},
+  {true, 14, Kind::Rotate, GROUPS(gDoors3a), {-678.7, 0, -280.51},   45, 0, 1, false, Store::Shared, 4, Make::Nothing},
+  {true, 15, Kind::Rotate, GROUPS(gDoors3b), {-678.7, 0, -280.51},  -45, 0, 1, false, Store::Shared, 5, Make::Nothing},
+  {true, 16, Kind::Rotate, GROUPS(gDoors4a), {157.03, 0, -619.5},   -45, 0, 1, false, Store::Shared, 6, Make::Nothing},
+  {true, 17, Kind::Rotate, GROUPS(gDoors4b), {157.03, 0, -619.5},    45, 0, 1, false, Store::Shared, 7, Make::Nothing},
+  {true, 18, Kind::Rotate, GROUPS(gDoors5a), {781.51, 0, 28.08},    -45, 0, 1, false, Store::Shared, 8, Make::Nothing},
+  {true, 19, Kind::Rotate, GROUPS(gDoors5b), {781.51, 0, 28.08},     45, 0, 1, false, Store::Shared, 9, Make::Nothing},
+  // pad hatches 1 to 5, +z leaf then -z leaf; the base keeps -z first
+  {true, 21, Kind::Translate, GROUPS(gHatch1p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  5, Make::Nothing},
+  {true, 20, Kind::Translate, GROUPS(gHatch1m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  6, Make::Nothing},
+  {true, 23, Kind::Translate, GROUPS(gHatch2p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  7, Make::Nothing},
+  {true, 22, Kind::Translate, GROUPS(gHatch2m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  8, Make::Nothing},
+  {true, 25, Kind::Translate, GROUPS(gHatch3p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  9, Make::Nothing},
+  {true, 24, Kind::Translate, GROUPS(gHatch3m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 10, Make::Nothing},
+  {true, 27, Kind::Translate, GROUPS(gHatch4p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 11, Make::Nothing},
+  {true, 26, Kind::Translate, GROUPS(gHatch4m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 12, Make::Nothing},
+  {true, 29, Kind::Translate, GROUPS(gHatch5p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 13, Make::Nothing},
+  {true, 28, Kind::Translate, GROUPS(gHatch5m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 14, Make::Nothing},
+  // pad airlock doors 1 to 5; Airlock1's door slides diagonally
+  {true,  4, Kind::Translate, GROUPS(gAirlock1), {0.932, 0, 1.235}, 0, 0, 1, false, Store::Shared, 15, Make::Nothing},
+  {true,  0, Kind::Translate, GROUPS(gAirlock2), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 16, Make::Nothing},
+  {true,  1, Kind::Translate, GROUPS(gAirlock3), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 17, Make::Nothing},
+  {true,  2, Kind::Translate, GROUPS(gAirlock4), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 18, Make::Nothing},
+  {true,  3, Kind::Translate, GROUPS(gAirlock5), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 19, Make::Nothing},
+  // main door: the outer leaves open over the second half and carry the
+  // first-stage leaves, which open over the first half
+  {true, 31, Kind::Translate, GROUPS(gMainRightOuter),      {5, 0, 0},  0, 0.5, 1,   false, Store::Shared, 20, Make::RightFirstStage},
+  {true, 32, Kind::Translate, GROUPS(gMainRightFirstStage), {5, 0, 0},  0, 0,   0.5, true,  Store::OwnRightFirstStage, 0, Make::Nothing},
+  {true, 30, Kind::Translate, GROUPS(gMainLeftOuter),       {-5, 0, 0}, 0, 0.5, 1,   false, Store::OwnLeftOuter, 0, Make::LeftOuter},
+  {false, 30, Kind::Translate, GROUPS(gMainLeftFirstStage), {-5, 0, 0}, 0, 0,   0.5, true,  Store::Shared, 21, Make::Nothing},
+};
+// clang-format on
+
+#undef GROUPS
+
+constexpr int kSharedTranslations = 22;
+constexpr int kSharedRotations = 10;
+
+// Module-wide components: the host keeps pointers to them for as long as any
+// base's animations exist, so they live as long as the module.
+MGROUP_TRANSLATE sharedTranslations[kSharedTranslations];
+MGROUP_ROTATE sharedRotations[kSharedRotations];
+
+void FillShared(const ComponentRow& row) {
+  if (row.kind == Kind::Rotate) {
+    MGROUP_ROTATE& r = sharedRotations[row.sharedSlot];
+    if (r.ngrp != 0) return;
+    r.mesh = kBaseMesh;
+    r.grp = row.groups;
+    r.ngrp = row.groupCount;
+    r.ref = row.vector;
+    r.axis = _V(0, 1, 0);
+    r.angle = static_cast<float>(row.angleDegrees * kPi / 180.0);
+    return;
+  }
+  MGROUP_TRANSLATE& t = sharedTranslations[row.sharedSlot];
+  if (t.ngrp != 0) return;
+  t.mesh = kBaseMesh;
+  t.grp = row.groups;
+  t.ngrp = row.groupCount;
+  t.shift = row.vector;
+}
+
+MGROUP_TRANSLATE* MakeOwn(const ComponentRow& row) {
+  return new (std::nothrow) MGROUP_TRANSLATE(kBaseMesh, row.groups, row.groupCount, row.vector);
+}
+
+const ComponentRow* FindOwnRow(Store store) {
+  for (const ComponentRow& row : kComponents) {
+    if (row.store == store) return &row;
+  }
+  return nullptr;
+}
+
+MGROUP_TRANSFORM* ComponentOf(QOR& base, const ComponentRow& row) {
+  switch (row.store) {
+    case Store::OwnRightFirstStage:
+      return base.mainDoorComponents[0];
+    case Store::OwnLeftOuter:
+      return base.mainDoorComponents[1];
+    case Store::Shared:
+      break;
+  }
+  if (row.kind == Kind::Rotate) return &sharedRotations[row.sharedSlot];
+  return &sharedTranslations[row.sharedSlot];
+}
+
+void MakeOwnComponent(QOR& base, Make make) {
+  if (make == Make::RightFirstStage) {
+    base.mainDoorComponents[0] = MakeOwn(*FindOwnRow(Store::OwnRightFirstStage));
+  } else if (make == Make::LeftOuter) {
+    base.mainDoorComponents[1] = MakeOwn(*FindOwnRow(Store::OwnLeftOuter));
+  }
+}
+
+}  // namespace
+
+void DefineAnimations(QOR& base) {
+  base.mainDoorComponents[0] = nullptr;
+  base.mainDoorComponents[1] = nullptr;
+  ANIMATIONCOMPONENT_HANDLE previous = nullptr;
+  for (const ComponentRow& row : kComponents) {
+    if (row.store == Store::Shared) FillShared(row);
+    if (row.newAnimation) {
+      MakeOwnComponent(base, row.make);
+      base.animationIds[row.idSlot] = base.CreateAnimation(0.0);
+    }
+    MGROUP_TRANSFORM* component = ComponentOf(base, row);
+    // An own component that could not be made leaves its animation empty.
+    if (component == nullptr) {
+      previous = nullptr;
+      continue;
+    }
+    previous = base.AddAnimationComponent(base.animationIds[row.idSlot], row.state0, row.state1,
+                                          component, row.parentPrevious ? previous : nullptr);
+  }
+}

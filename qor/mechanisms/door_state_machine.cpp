@@ -1,0 +1,155 @@
+#include "mechanisms/door_state_machine.h"
+
+#include "module/qor.h"
+
+namespace {
+
+enum class Rate { Door, Lift };
+
+// When a mechanism may move besides being under way.
+enum class Hold {
+  Never,              // always free
+  PadNotSelected,     // only while its pad is the selected pad
+  PadOrHatchNotOpen,  // and, for a lift, only while its hatch stands fully open
+};
+
+// Where one mechanism keeps its state, position and animation ids in the
+// base: the three field groups are ordered differently, so every mechanism
+// is mapped here once.
+struct MechanismSlots {
+  int state;     // index into mechanismStates
+  int position;  // index into mechanismPositions
+  Rate rate;
+  Hold hold;
+  int pad;  // 0..4 for the pad mechanisms
+  int animationCount;
+  int animations[3];  // indices into animationIds, in the order they are set
+};
+
+// In the order of Mechanism, which is the stepping order.
+// clang-format off
+const MechanismSlots kMechanisms[kMechanismCount] = {
+  // pad lifts 1 to 5
+  {12, 17, Rate::Lift, Hold::PadOrHatchNotOpen, 0, 1, {6}},
+  {13, 18, Rate::Lift, Hold::PadOrHatchNotOpen, 1, 1, {7}},
+  {14, 19, Rate::Lift, Hold::PadOrHatchNotOpen, 2, 1, {8}},
+  {15, 20, Rate::Lift, Hold::PadOrHatchNotOpen, 3, 1, {9}},
+  {11, 16, Rate::Lift, Hold::PadOrHatchNotOpen, 4, 1, {5}},
+  // pad hatches 1 to 5: +z leaf, then -z leaf
+  {16, 0, Rate::Door, Hold::PadNotSelected, 0, 2, {21, 20}},
+  {17, 1, Rate::Door, Hold::PadNotSelected, 1, 2, {23, 22}},
+  {18, 2, Rate::Door, Hold::PadNotSelected, 2, 2, {25, 24}},
+  {19, 3, Rate::Door, Hold::PadNotSelected, 3, 2, {27, 26}},
+  {20, 4, Rate::Door, Hold::PadNotSelected, 4, 2, {29, 28}},
+  // pad doors 1 to 5: first leaf, then second leaf
+  {6,  5, Rate::Door, Hold::PadNotSelected, 0, 2, {10, 11}},
+  {7,  6, Rate::Door, Hold::PadNotSelected, 1, 2, {12, 13}},
+  {8,  7, Rate::Door, Hold::PadNotSelected, 2, 2, {14, 15}},
+  {9,  8, Rate::Door, Hold::PadNotSelected, 3, 2, {16, 17}},
+  {10, 9, Rate::Door, Hold::PadNotSelected, 4, 2, {18, 19}},
+  // pad airlock doors 1 to 5
+  {5, 14, Rate::Door, Hold::Never, 0, 1, {4}},
+  {1, 10, Rate::Door, Hold::Never, 1, 1, {0}},
+  {2, 11, Rate::Door, Hold::Never, 2, 1, {1}},
+  {3, 12, Rate::Door, Hold::Never, 3, 1, {2}},
+  {4, 13, Rate::Door, Hold::Never, 4, 1, {3}},
+  // main door: left (33), right (31), right first stage (32)
+  {0, 15, Rate::Door, Hold::Never, 0, 3, {30, 31, 32}},
+};
+// clang-format on
+
+static_assert(sizeof(kMechanisms) / sizeof(kMechanisms[0]) == static_cast<int>(Mechanism::Count),
+              "one row per mechanism");
+
+const MechanismSlots& SlotsOf(Mechanism m) { return kMechanisms[static_cast<int>(m)]; }
+
+Mechanism PadMechanism(Mechanism first, int pad) {
+  return static_cast<Mechanism>(static_cast<int>(first) + pad);
+}
+
+bool ValidPad(int pad) { return pad >= 0 && pad < kPadCount; }
+
+bool IsHeld(const QOR& base, const MechanismSlots& m) {
+  switch (m.hold) {
+    case Hold::Never:
+      return false;
+    case Hold::PadNotSelected:
+      return base.selectedPadIndex != m.pad;
+    case Hold::PadOrHatchNotOpen:
+      return base.selectedPadIndex != m.pad || PadHatchPosition(base, m.pad) != 1.0;
+  }
+  return true;
+}
+
+void StepOne(QOR& base, const MechanismSlots& m, double dt) {
+  DoorState& state = base.mechanismStates[m.state];
+  if (state == DoorState::Closed || state == DoorState::Open) return;
+  if (IsHeld(base, m)) return;
+  double& position = base.mechanismPositions[m.position];
+  const double d = (m.rate == Rate::Lift ? base.liftSpeed : base.doorSpeed) * dt;
+  if (state == DoorState::Closing) {
+    if (position > 0) {
+      position -= d;
+      if (position < 0) position = 0;
+    } else {
+      state = DoorState::Closed;
+    }
+  } else {
+    if (position < 1) {
+      position += d;
+      if (position > 1) position = 1;
+    } else {
+      state = DoorState::Open;
+    }
+  }
+  for (int i = 0; i < m.animationCount; ++i) {
+    base.SetAnimation(base.animationIds[m.animations[i]], position);
+  }
+}
+
+}  // namespace
+
+void ToggleMechanism(QOR& base, Mechanism m) {
+  if (m < Mechanism::PadLift1 || m >= Mechanism::Count) return;
+  DoorState& state = base.mechanismStates[SlotsOf(m).state];
+  state = (state == DoorState::Closed || state == DoorState::Closing) ? DoorState::Opening
+                                                                      : DoorState::Closing;
+}
+
+void ToggleMainDoor(QOR& base) { ToggleMechanism(base, Mechanism::MainDoor); }
+
+void ToggleAirlockDoor(QOR& base, int airlock) {
+  if (ValidPad(airlock)) ToggleMechanism(base, PadMechanism(Mechanism::AirlockDoor1, airlock));
+}
+
+void ToggleSelectedPadDoors(QOR& base) {
+  const int pad = base.selectedPadIndex;
+  if (ValidPad(pad)) ToggleMechanism(base, PadMechanism(Mechanism::PadDoors1, pad));
+}
+
+void ToggleSelectedPadHatch(QOR& base) {
+  const int pad = base.selectedPadIndex;
+  if (ValidPad(pad)) ToggleMechanism(base, PadMechanism(Mechanism::PadHatch1, pad));
+}
+
+void ToggleSelectedPadLift(QOR& base) {
+  const int pad = base.selectedPadIndex;
+  if (ValidPad(pad)) ToggleMechanism(base, PadMechanism(Mechanism::PadLift1, pad));
+}
+
+void StepMechanisms(QOR& base, double dt) {
+  for (const MechanismSlots& m : kMechanisms) StepOne(base, m, dt);
+}
+
+double MechanismPosition(const QOR& base, Mechanism m) {
+  if (m < Mechanism::PadLift1 || m >= Mechanism::Count) return 0.0;
+  return base.mechanismPositions[SlotsOf(m).position];
+}
+
+double PadLiftPosition(const QOR& base, int pad) {
+  return ValidPad(pad) ? MechanismPosition(base, PadMechanism(Mechanism::PadLift1, pad)) : 0.0;
+}
+
+double PadHatchPosition(const QOR& base, int pad) {
+  return ValidPad(pad) ? MechanismPosition(base, PadMechanism(Mechanism::PadHatch1, pad)) : 0.0;
+}

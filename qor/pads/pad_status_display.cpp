@@ -1,0 +1,73 @@
+// The block the base adds to the host's HUD: camera view, selected pad, and
+// what stands on each pad.
+#include <cstdio>
+#include <cstring>
+
+#include "cameras/camera_views.h"
+#include "module/qor.h"
+
+namespace {
+
+const COLORREF kCameraColour = RGB(255, 0, 0);
+const COLORREF kPadColour = RGB(30, 144, 255);
+const char* const kEmptyPad = "-----";
+const char* const kPadLabels[kPadCount] = {"1: ", "2: ", "3: ", "4: ", "5: "};
+
+// Fixed pixel offsets, whatever the font.
+constexpr int kViewNameOffset = 100;
+constexpr int kVesselNameOffset = 14;
+constexpr int kPadRowDrop = 3;
+
+constexpr int kTextSize = 128;
+constexpr int kNameSize = 100;
+
+void DrawText(HDC dc, int x, int y, const char* text, int length) {
+  TextOutA(dc, x, y, text, length);
+}
+
+void DrawText(HDC dc, int x, int y, const char* text) {
+  DrawText(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+// snprintf gives the length it wanted; draw only what the buffer holds.
+int FormattedLength(int wanted) {
+  if (wanted < 0) return 0;
+  return wanted < kTextSize ? wanted : kTextSize - 1;
+}
+
+}  // namespace
+
+void QOR::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
+  VESSEL2::clbkDrawHUD(mode, hps, hDC);
+
+  GetTextMetricsA(hDC, &hudTextMetrics);
+  const int h = hudTextMetrics.tmHeight;
+  const int w = hudTextMetrics.tmAveCharWidth;
+  char text[kTextSize];
+
+  SetTextColor(hDC, kCameraColour);
+  int length = std::snprintf(text, sizeof(text), "CAMERA: %d", cameraViewIndex);
+  DrawText(hDC, w, 9 * h, text, FormattedLength(length));
+  const char* viewName = CameraViewName(cameraViewIndex);
+  if (viewName != nullptr) DrawText(hDC, w + kViewNameOffset, 9 * h, viewName);
+
+  SetTextColor(hDC, kPadColour);
+  length = std::snprintf(text, sizeof(text), "Landing Pad Selected: %d", selectedPadIndex + 1);
+  DrawText(hDC, w, 10 * h, text, FormattedLength(length));
+  DrawText(hDC, w, 11 * h, "LANDING PAD STATUS");
+
+  char name[kNameSize];
+  for (int i = 0; i < kPadCount; ++i) {
+    const int y = (12 + i) * h + kPadRowDrop;
+    DrawText(hDC, w, y, kPadLabels[i]);
+    const OBJHANDLE held = GetAttachmentStatus(padAttachments[i]);
+    if (held == nullptr) {
+      DrawText(hDC, w + kVesselNameOffset, y, kEmptyPad);
+      continue;
+    }
+    name[0] = '\0';
+    oapiGetObjectName(held, name, kNameSize);
+    name[kNameSize - 1] = '\0';
+    DrawText(hDC, w + kVesselNameOffset, y, name);
+  }
+}
