@@ -37,7 +37,13 @@ configure_and_build() {
 case "${1:-demo}" in
   setup) setup ;;
   build) setup; configure_and_build ;;
-  demo) setup; configure_and_build; shift || true; exec "$build/qorsim" "$@" ;;
+  demo)
+    setup; configure_and_build; shift || true
+    if [ $# -eq 0 ]; then
+      # The bundled demo: the base and its visitors, driven by a short script.
+      set -- run "$here/examples/scenarios/visitors.scn" --script "$here/examples/scripts/demo.qs"
+    fi
+    exec "$build/qorsim" "$@" ;;
   test) setup; configure_and_build; ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
   *) echo "usage: $0 demo|test|build|setup" >&2; exit 2 ;;
 esac

@@ -1,0 +1,799 @@
+#include "commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "keys.h"
+#include "record.h"
+#include "sound_probe.h"
+
+namespace qorsim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------- helpers
+
+sim::World& W() { return sim::World::Get(); }
+
+bool ParseNumber(const std::string& s, double* v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  double d = std::strtod(s.c_str(), &end);
+  if (*end != 0 || !std::isfinite(d)) return false;
+  *v = d;
+  return true;
+}
+
+bool ParseInteger(const std::string& s, long long* v) {
+  if (s.empty()) return false;
+  bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+  char* end = nullptr;
+  long long n = std::strtoll(s.c_str(), &end, hex ? 16 : 10);
+  if (*end != 0) return false;
+  *v = n;
+  return true;
+}
+
+double Num(const Token& t) {
+  double v = 0;
+  ParseNumber(t.text, &v);
+  return v;
+}
+
+long long Int(const Token& t) {
+  long long v = 0;
+  ParseInteger(t.text, &v);
+  return v;
+}
+
+std::string Fmt(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10g", v == 0 ? 0.0 : v);
+  return buf;
+}
+
+std::string Exact(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+std::string Fmt(const VECTOR3& v) {
+  return "(" + Fmt(v.x) + ", " + Fmt(v.y) + ", " + Fmt(v.z) + ")";
+}
+
+std::string Exact(const VECTOR3& v) {
+  return "(" + Exact(v.x) + ", " + Exact(v.y) + ", " + Exact(v.z) + ")";
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') q += '\\';
+    q += c;
+  }
+  return q + "\"";
+}
+
+std::string Hex(unsigned v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%06X", v);
+  return buf;
+}
+
+VECTOR3 Vec(const std::vector<Token>& a, size_t i) {
+  return {Num(a[i]), Num(a[i + 1]), Num(a[i + 2])};
+}
+
+bool Near(const VECTOR3& a, const VECTOR3& b, double tol) {
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+}
+
+std::string Count(size_t n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+Outcome Done(const std::string& text) { return {Outcome::Done, text, {}}; }
+Outcome Failed(const std::string& text) { return {Outcome::Failed, text, {}}; }
+Outcome Error(const std::string& text) { return {Outcome::Error, text, {}}; }
+Outcome Check(bool held, const std::string& ok, const std::string& failed) {
+  return held ? Done("ok, " + ok) : Failed(failed);
+}
+
+// A vessel named by an argument; an unknown name is an error of the script.
+bool Vessel(const Token& t, OBJHANDLE* h, Outcome* error) {
+  *h = W().VesselByName(t.text);
+  if (*h) return true;
+  *error = Error("no vessel named " + Quote(t.text));
+  return false;
+}
+
+// A file of the working folder named Windows-style or with '/'.
+bool FolderPath(const Session& s, const Token& t, std::string* path, Outcome* error) {
+  std::string rel = t.text;
+  for (char& c : rel)
+    if (c == '\\') c = '/';
+  fs::path p(rel);
+  bool escapes = p.is_absolute() || p.has_root_name() || rel.empty();
+  for (const auto& part : p)
+    if (part == "..") escapes = true;
+  if (escapes) {
+    *error = Error("file " + Quote(t.text) + " must lie inside the working folder");
+    return false;
+  }
+  *path = (fs::path(s.folder) / p).string();
+  return true;
+}
+
+bool Focus(OBJHANDLE* h, Outcome* error) {
+  *h = W().Focus();
+  if (*h) return true;
+  *error = Error("no vessel has the focus");
+  return false;
+}
+
+bool Attachment(OBJHANDLE h, const Token& id, sim::AttachmentView* view, Outcome* error) {
+  if (W().FindAttachment(h, id.text, view)) return true;
+  *error = Failed(W().NameOf(h) + " has no attachment point " + Quote(id.text));
+  return false;
+}
+
+std::string NameOrNone(OBJHANDLE h) { return h ? W().NameOf(h) : "-"; }
+
+Outcome Frames(long long n, double dt) {
+  for (long long i = 0; i < n; ++i) W().Frame(dt);
+  return Done(std::to_string(n) + (n == 1 ? " frame of " : " frames of ") + Fmt(dt) +
+              " s, clock at " + Fmt(W().SimTime()) + " s");
+}
+
+KeyPress Key(const Token& t) {
+  KeyPress k;
+  std::string unused;
+  ParseKey(t.text, &k, &unused);
+  return k;
+}
+
+// ---------------------------------------------------------------- driving the world
+
+Outcome CmdKey(Session&, const std::vector<Token>& a) {
+  KeyPress k = Key(a[0]);
+  char state[256];
+  FillKeyboardState(k, state);
+  int down = W().KeyDown(k.code, state);
+  int up = W().KeyUp(k.code, state);
+  return Done("pressed " + k.name + ", returned " + std::to_string(down) + " (release " +
+              std::to_string(up) + ")");
+}
+
+Outcome CmdRun(Session& s, const std::vector<Token>& a) {
+  double seconds = Num(a[0]);
+  if (seconds < 0) return Error("a negative time");
+  double frames = std::ceil(seconds / s.step - 1e-9);
+  if (frames > 1e8) return Error("that is more than 100000000 frames");
+  return Frames(frames < 0 ? 0 : static_cast<long long>(frames), s.step);
+}
+
+Outcome CmdFrame(Session& s, const std::vector<Token>& a) {
+  double dt = a.empty() ? s.step : Num(a[0]);
+  if (dt < 0) return Error("a negative frame length");
+  return Frames(1, dt);
+}
+
+Outcome CmdFocus(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  W().SetFocus(h);
+  return Done(W().NameOf(h) + " has the focus");
+}
+
+Outcome CmdPlace(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h, base;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e) || !Vessel(a[1], &base, &e)) return e;
+  W().Place(h, base, Vec(a, 2));
+  return Done(W().NameOf(h) + " stands at " + Fmt(Vec(a, 2)) + " of " + W().NameOf(base));
+}
+
+Outcome CmdSpawn(Session&, const std::vector<Token>& a) {
+  OBJHANDLE base;
+  Outcome e;
+  if (!Vessel(a[2], &base, &e)) return e;
+  std::vector<std::string> lines;
+  for (size_t i = 6; i < a.size(); ++i) lines.push_back(a[i].text);
+  std::string error;
+  OBJHANDLE h = W().CreateVesselFromLines(a[1].text, a[0].text, lines, &error);
+  if (!h) return Error("cannot create " + a[1].text + " of class " + a[0].text + ": " + error);
+  W().Place(h, base, Vec(a, 3));
+  return Done("placed at " + Fmt(Vec(a, 3)) + " of " + W().NameOf(base));
+}
+
+Outcome CmdGround(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  bool on = a[1].text == "on";
+  W().SetGroundContact(h, on);
+  return Done(W().NameOf(h) + (on ? " touches the ground" : " does not touch the ground"));
+}
+
+Outcome CmdVspeed(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  W().SetHorizonAirspeed(h, {0, Num(a[1]), 0});
+  return Done(W().NameOf(h) + " reports a vertical airspeed of " + Fmt(Num(a[1])) + " m/s");
+}
+
+Outcome CmdSave(Session& s, const std::vector<Token>& a) {
+  std::string path, error;
+  Outcome e;
+  if (!FolderPath(s, a[0], &path, &e)) return e;
+  if (!W().SaveScenario(path, &error)) return Error("cannot save: " + error);
+  return Done("scenario saved to " + a[0].text);
+}
+
+Outcome CmdLoad(Session& s, const std::vector<Token>& a) {
+  std::string path, error;
+  Outcome e;
+  if (!FolderPath(s, a[0], &path, &e)) return e;
+  if (!fs::exists(path)) return Error("no file " + Quote(a[0].text) + " in the working folder");
+  // The host names the file in its messages as it was given, so give the script's name.
+  std::string rel = fs::relative(path, s.folder).generic_string();
+  // Unchecked calls of the world that goes no longer matter; the new world's
+  // set-up calls are the next to check.
+  TakeSounds(s);
+  s.sounds.clear();
+  if (!W().LoadScenario(rel, &error)) return Error("cannot load " + a[0].text + ": " + error);
+  std::string names;
+  for (OBJHANDLE h : W().Vessels()) names += (names.empty() ? "" : ", ") + W().NameOf(h);
+  return Done("world replaced by " + a[0].text + ": " + names);
+}
+
+Outcome CmdDock(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h, other;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e) || !Vessel(a[2], &other, &e)) return e;
+  std::string error;
+  if (!W().Dock(h, static_cast<int>(Int(a[1])), other, static_cast<int>(Int(a[3])), &error))
+    return Error("cannot dock: " + error);
+  return Done(W().NameOf(h) + " port " + a[1].text + " docked to " + W().NameOf(other) + " port " +
+              a[3].text);
+}
+
+// ---------------------------------------------------------------- print
+
+Outcome CmdPrintDebug(Session&, const std::vector<Token>&) {
+  return Done("debug line " + Quote(W().DebugLine()));
+}
+
+Outcome CmdPrintHud(Session& s, const std::vector<Token>&) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Focus(&h, &e)) return e;
+  Outcome o = Done("HUD of " + W().NameOf(h) + " with a " + std::to_string(s.font.height) + "x" +
+                   std::to_string(s.font.aveCharWidth) + " font:");
+  for (const sim::HudText& t : W().DrawHud(h, s.font))
+    o.detail.push_back("(" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") colour " +
+                       Hex(t.color) + " " + Quote(t.text));
+  if (o.detail.empty()) o.detail.push_back("(no text)");
+  return o;
+}
+
+Outcome CmdPrintAnims(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  int n = W().AnimationCount(h);
+  Outcome o = Done(Count(static_cast<size_t>(n), "animation") + " of " + W().NameOf(h) + ":");
+  std::string row;
+  for (int i = 0; i < n; ++i) {
+    row +=
+        (row.empty() ? "" : "   ") + std::to_string(i + 1) + ": " + Fmt(W().AnimationState(h, i));
+    if ((i + 1) % 6 == 0 || i + 1 == n) {
+      o.detail.push_back(row);
+      row.clear();
+    }
+  }
+  return o;
+}
+
+Outcome CmdPrintAttachments(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  std::vector<sim::AttachmentView> points = W().Attachments(h);
+  Outcome o = Done(Count(points.size(), "attachment point") + " of " + W().NameOf(h) + ":");
+  for (const sim::AttachmentView& p : points)
+    o.detail.push_back(Quote(p.id) + (p.toparent ? " to parent" : " for a child") + " at " +
+                       Fmt(p.pos) + " dir " + Fmt(p.dir) + " rot " + Fmt(p.rot) +
+                       (p.attached ? ", holds " + W().NameOf(p.attached) : ", empty"));
+  return o;
+}
+
+Outcome CmdPrintBeacons(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  std::vector<const BEACONLIGHTSPEC*> beacons = W().Beacons(h);
+  Outcome o = Done(Count(beacons.size(), "beacon") + " of " + W().NameOf(h) + ":");
+  for (size_t i = 0; i < beacons.size(); ++i) {
+    const BEACONLIGHTSPEC* b = beacons[i];
+    o.detail.push_back(std::to_string(i + 1) + ": " + (b->active ? "on " : "off") + " at " +
+                       (b->pos ? Fmt(*b->pos) : std::string("(none)")) + ", size " + Fmt(b->size) +
+                       ", period " + Fmt(b->period) + " s, offset " + Fmt(b->tofs) + " s");
+  }
+  return o;
+}
+
+Outcome CmdPrintCamera(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  sim::CameraView c = W().Camera(h);
+  return Done("camera of " + W().NameOf(h) + " at " + Fmt(c.offset) + " looking along " +
+              Fmt(c.direction) + (c.directionSet ? "" : " (the host's default)"));
+}
+
+Outcome CmdPrintVessels(Session&, const std::vector<Token>&) {
+  std::vector<OBJHANDLE> all = W().Vessels();
+  Outcome o = Done(Count(all.size(), "vessel") + ":");
+  for (size_t i = 0; i < all.size(); ++i)
+    o.detail.push_back(std::to_string(i) + ": " + W().NameOf(all[i]) + " (" + W().ClassOf(all[i]) +
+                       ") at " + Fmt(W().GlobalPos(all[i])) +
+                       (W().Landed(all[i]) ? ", landed" : ", free") +
+                       (all[i] == W().Focus() ? ", has the focus" : ""));
+  return o;
+}
+
+Outcome CmdPrintMass(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  return Done("empty mass of " + W().NameOf(h) + " is " + Exact(W().EmptyMass(h)) + " kg");
+}
+
+Outcome CmdPrintRecord(Session& s, const std::vector<Token>& a) {
+  std::string path, error;
+  Outcome e;
+  if (!FolderPath(s, a[0], &path, &e)) return e;
+  ExchangeRecord r;
+  if (!ReadExchangeRecord(path, &r, &error)) return Done(a[0].text + ": " + error);
+  return Done(a[0].text + ": name " + Quote(r.name) + ", mesh " + Quote(r.mesh) + ", age " +
+              std::to_string(r.age) + ", pulse " + std::to_string(r.pulse) + ", param " +
+              std::to_string(r.param) + ", weight " + std::to_string(r.weight) + ", reserved " +
+              std::to_string(r.reserved) + ", eject " + std::to_string(r.eject));
+}
+
+// Printing the calls counts as a check: later lines see only newer calls.
+Outcome CmdPrintSounds(Session& s, const std::vector<Token>&) {
+  TakeSounds(s);
+  if (!probe::SoundAddonLoaded()) return Done("the sound add-on is not loaded");
+  Outcome o = Done(Count(s.sounds.size(), "sound call") + " since the last check:");
+  for (const std::string& call : s.sounds) o.detail.push_back(call);
+  s.sounds.clear();
+  return o;
+}
+
+// ---------------------------------------------------------------- expect
+
+Outcome CmdExpectDebug(Session&, const std::vector<Token>& a) {
+  std::string seen = W().DebugLine();
+  return Check(seen == a[0].text, "debug line " + Quote(seen),
+               "the debug line is " + Quote(seen) + ", expected " + Quote(a[0].text));
+}
+
+Outcome CmdExpectHud(Session& s, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Focus(&h, &e)) return e;
+  int x = static_cast<int>(Int(a[0])), y = static_cast<int>(Int(a[1]));
+  bool colour = a.size() > 3;
+  std::string at = "(" + a[0].text + ", " + a[1].text + ")";
+  std::vector<std::string> seen;
+  for (const sim::HudText& t : W().DrawHud(h, s.font)) {
+    if (t.x != x || t.y != y) continue;
+    bool same_colour = !colour || t.color == static_cast<COLORREF>(Int(a[3]));
+    if (t.text == a[2].text && same_colour)
+      return Done("ok, " + Quote(t.text) + " at " + at + (colour ? " in " + Hex(t.color) : ""));
+    seen.push_back(Quote(t.text) + " in " + Hex(t.color));
+  }
+  std::string wanted =
+      Quote(a[2].text) + (colour ? " in " + Hex(static_cast<unsigned>(Int(a[3]))) : "");
+  if (seen.empty()) return Failed("the HUD shows nothing at " + at + ", expected " + wanted);
+  std::string list;
+  for (const std::string& t : seen) list += (list.empty() ? "" : ", ") + t;
+  return Failed("the HUD shows " + list + " at " + at + ", expected " + wanted);
+}
+
+Outcome CmdExpectAnim(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  long long n = Int(a[1]);
+  int count = W().AnimationCount(h);
+  if (n < 1 || n > count)
+    return Failed(W().NameOf(h) + " has " + std::to_string(count) + " animations, no animation " +
+                  a[1].text);
+  double v = W().AnimationState(h, static_cast<int>(n - 1));
+  return Check(std::fabs(v - Num(a[2])) <= 1e-9, "animation " + a[1].text + " at " + Fmt(v),
+               "animation " + a[1].text + " of " + W().NameOf(h) + " stands at " + Exact(v) +
+                   ", expected " + a[2].text);
+}
+
+Outcome CmdExpectAttached(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  sim::AttachmentView p;
+  if (!Vessel(a[0], &h, &e) || !Attachment(h, a[1], &p, &e)) return e;
+  std::string held = NameOrNone(p.attached);
+  return Check(held == a[2].text, "point " + Quote(a[1].text) + " holds " + held,
+               "point " + Quote(a[1].text) + " of " + W().NameOf(h) + " holds " + held +
+                   ", expected " + a[2].text);
+}
+
+Outcome CmdExpectPoint(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  sim::AttachmentView p;
+  if (!Vessel(a[0], &h, &e) || !Attachment(h, a[1], &p, &e)) return e;
+  return Check(Near(p.pos, Vec(a, 2), 1e-6), "point " + Quote(a[1].text) + " at " + Fmt(p.pos),
+               "point " + Quote(a[1].text) + " of " + W().NameOf(h) + " is at " + Exact(p.pos) +
+                   ", expected " + Fmt(Vec(a, 2)));
+}
+
+Outcome CmdExpectBeacon(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  std::vector<const BEACONLIGHTSPEC*> beacons = W().Beacons(h);
+  long long n = Int(a[1]);
+  if (n < 1 || n > static_cast<long long>(beacons.size()))
+    return Failed(W().NameOf(h) + " has " + std::to_string(beacons.size()) +
+                  " beacons, no beacon " + a[1].text);
+  std::string lit = beacons[static_cast<size_t>(n - 1)]->active ? "on" : "off";
+  return Check(
+      lit == a[2].text, "beacon " + a[1].text + " " + lit,
+      "beacon " + a[1].text + " of " + W().NameOf(h) + " is " + lit + ", expected " + a[2].text);
+}
+
+Outcome CmdExpectCamera(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  sim::CameraView c = W().Camera(h);
+  bool held = Near(c.offset, Vec(a, 1), 1e-9) && Near(c.direction, Vec(a, 4), 1e-9);
+  return Check(held, "camera at " + Fmt(c.offset) + " looking along " + Fmt(c.direction),
+               "the camera of " + W().NameOf(h) + " is at " + Exact(c.offset) + " looking along " +
+                   Exact(c.direction) + ", expected " + Fmt(Vec(a, 1)) + " along " +
+                   Fmt(Vec(a, 4)));
+}
+
+Outcome CmdExpectVessel(Session&, const std::vector<Token>& a) {
+  bool there = W().VesselByName(a[0].text) != nullptr;
+  return Check(there, a[0].text + " exists", "there is no vessel " + Quote(a[0].text));
+}
+
+Outcome CmdExpectNoVessel(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h = W().VesselByName(a[0].text);
+  return Check(
+      h == nullptr, "no vessel " + a[0].text,
+      "the vessel " + Quote(a[0].text) + " exists (class " + (h ? W().ClassOf(h) : "") + ")");
+}
+
+Outcome CmdExpectMass(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  double m = W().EmptyMass(h);
+  return Check(
+      std::fabs(m - Num(a[1])) <= 1e-6, "empty mass " + Exact(m) + " kg",
+      "the empty mass of " + W().NameOf(h) + " is " + Exact(m) + " kg, expected " + a[1].text);
+}
+
+bool CheckRecordValue(const std::vector<Token>& a, std::string* error) {
+  const std::string& field = a[1].text;
+  if (!IsExchangeField(field)) {
+    *error = "unknown record field '" + field +
+             "' (name, mesh, age, pulse, param, weight, reserved, eject)";
+    return false;
+  }
+  long long unused;
+  if (IsTextField(field) && !a[2].quoted) {
+    *error = "the " + field + " is a text in double quotes";
+    return false;
+  }
+  if (!IsTextField(field) && (a[2].quoted || !ParseInteger(a[2].text, &unused))) {
+    *error = "the " + field + " is an integer";
+    return false;
+  }
+  return true;
+}
+
+Outcome CmdExpectRecord(Session& s, const std::vector<Token>& a) {
+  std::string path, error;
+  Outcome e;
+  if (!FolderPath(s, a[0], &path, &e)) return e;
+  ExchangeRecord r;
+  if (!ReadExchangeRecord(path, &r, &error)) return Failed(a[0].text + ": " + error);
+  const std::string& field = a[1].text;
+  std::string seen =
+      IsTextField(field) ? Quote(TextField(r, field)) : std::to_string(IntField(r, field));
+  bool held =
+      IsTextField(field) ? TextField(r, field) == a[2].text : IntField(r, field) == Int(a[2]);
+  std::string wanted = IsTextField(field) ? Quote(a[2].text) : a[2].text;
+  return Check(
+      held, field + " " + seen,
+      "the " + field + " of the record in " + a[0].text + " is " + seen + ", expected " + wanted);
+}
+
+Outcome CmdExpectFile(Session& s, const std::vector<Token>& a) {
+  std::string path;
+  Outcome e;
+  if (!FolderPath(s, a[0], &path, &e)) return e;
+  return Check(fs::exists(path), a[0].text + " exists", "there is no file " + a[0].text);
+}
+
+Outcome CmdExpectNoFile(Session& s, const std::vector<Token>& a) {
+  std::string path;
+  Outcome e;
+  if (!FolderPath(s, a[0], &path, &e)) return e;
+  return Check(!fs::exists(path), "no file " + a[0].text, "the file " + a[0].text + " exists");
+}
+
+Outcome CmdExpectStatus(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h, base;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e) || !Vessel(a[1], &base, &e)) return e;
+  VECTOR3 pos{}, vel{};
+  W().StatusIn(h, base, &pos, &vel);
+  bool held = Near(pos, Vec(a, 2), 1e-6) && Near(vel, Vec(a, 5), 1e-6);
+  return Check(held, "at " + Fmt(pos) + " moving " + Fmt(vel),
+               W().NameOf(h) + " is at " + Exact(pos) + " moving " + Exact(vel) + " in " +
+                   W().NameOf(base) + "'s frame, expected " + Fmt(Vec(a, 2)) + " moving " +
+                   Fmt(Vec(a, 5)));
+}
+
+Outcome CmdExpectLockParams(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  sim::AttachmentView p;
+  if (!Vessel(a[0], &h, &e) || !Attachment(h, a[1], &p, &e)) return e;
+  bool held =
+      Near(p.pos, Vec(a, 2), 1e-4) && Near(p.dir, Vec(a, 5), 1e-4) && Near(p.rot, Vec(a, 8), 1e-4);
+  std::string seen = Fmt(p.pos) + " " + Fmt(p.dir) + " " + Fmt(p.rot);
+  return Check(held, "point " + Quote(a[1].text) + " " + seen,
+               "point " + Quote(a[1].text) + " of " + W().NameOf(h) + " has " + seen +
+                   ", expected " + Fmt(Vec(a, 2)) + " " + Fmt(Vec(a, 5)) + " " + Fmt(Vec(a, 8)));
+}
+
+Outcome CmdExpectLine(Session& s, const std::vector<Token>& a) {
+  std::string path;
+  Outcome e;
+  if (!FolderPath(s, a[0], &path, &e)) return e;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Failed("there is no file " + a[0].text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t start = line.find_first_not_of(" \t");
+    if ((start == std::string::npos ? std::string() : line.substr(start)) == a[1].text)
+      return Done("ok, line " + std::to_string(number) + " of " + a[0].text);
+  }
+  return Failed("no line of " + a[0].text + " is " + Quote(a[1].text));
+}
+
+Outcome CmdExpectSound(Session& s, const std::vector<Token>& a) {
+  TakeSounds(s);
+  if (s.sounds.empty())
+    return Failed(std::string("no sound call since the last check") +
+                  (probe::SoundAddonLoaded() ? "" : " (the sound add-on is not loaded)") +
+                  ", expected " + Quote(a[0].text));
+  std::string call = s.sounds.front();
+  s.sounds.pop_front();
+  return Check(call == a[0].text, Quote(call),
+               "the next sound call is " + Quote(call) + ", expected " + Quote(a[0].text));
+}
+
+Outcome CmdExpectNoSound(Session& s, const std::vector<Token>&) {
+  TakeSounds(s);
+  if (s.sounds.empty()) return Done("ok, no sound call");
+  std::string list;
+  for (const std::string& call : s.sounds) list += (list.empty() ? "" : ", ") + Quote(call);
+  return Failed(Count(s.sounds.size(), "sound call") + " since the last check: " + list);
+}
+
+Outcome CmdExpectKey(Session&, const std::vector<Token>& a) {
+  KeyPress k = Key(a[0]);
+  char state[256];
+  FillKeyboardState(k, state);
+  int down = W().KeyDown(k.code, state);
+  int up = W().KeyUp(k.code, state);
+  return Check(
+      down == Int(a[1]),
+      k.name + " returned " + std::to_string(down) + " (release " + std::to_string(up) + ")",
+      k.name + " returned " + std::to_string(down) + ", expected " + a[1].text);
+}
+
+Outcome CmdExpectKeyUp(Session&, const std::vector<Token>& a) {
+  KeyPress k = Key(a[0]);
+  char state[256];
+  FillKeyboardState(k, state);
+  int up = W().KeyUp(k.code, state);
+  return Check(
+      up == Int(a[1]), "release of " + k.name + " returned " + std::to_string(up),
+      "the release of " + k.name + " returned " + std::to_string(up) + ", expected " + a[1].text);
+}
+
+// ---------------------------------------------------------------- the table
+
+const std::vector<Command> kCommands = {
+    {"key", "k", "key NAME", CmdKey, nullptr},
+    {"run", "n", "run SECONDS", CmdRun, nullptr},
+    {"frame", "n?", "frame [SECONDS]", CmdFrame, nullptr},
+    {"focus", "w", "focus VESSEL", CmdFocus, nullptr},
+    {"place", "wwnnn", "place VESSEL BASE X Y Z", CmdPlace, nullptr},
+    {"spawn", "wwwnnnt*", "spawn CLASS NAME BASE X Y Z [\"LINE\" ...]", CmdSpawn, nullptr},
+    {"ground", "ws", "ground VESSEL on|off", CmdGround, nullptr},
+    {"vspeed", "wn", "vspeed VESSEL V", CmdVspeed, nullptr},
+    {"save", "w", "save FILE", CmdSave, nullptr},
+    {"load", "w", "load FILE", CmdLoad, nullptr},
+    {"dock", "wiwi", "dock VESSEL PORT OTHER PORT", CmdDock, nullptr},
+    {"print debug", "", "print debug", CmdPrintDebug, nullptr},
+    {"print hud", "", "print hud", CmdPrintHud, nullptr},
+    {"print anims", "w", "print anims VESSEL", CmdPrintAnims, nullptr},
+    {"print attachments", "w", "print attachments VESSEL", CmdPrintAttachments, nullptr},
+    {"print beacons", "w", "print beacons VESSEL", CmdPrintBeacons, nullptr},
+    {"print camera", "w", "print camera VESSEL", CmdPrintCamera, nullptr},
+    {"print vessels", "", "print vessels", CmdPrintVessels, nullptr},
+    {"print mass", "w", "print mass VESSEL", CmdPrintMass, nullptr},
+    {"print record", "w", "print record PATH", CmdPrintRecord, nullptr},
+    {"print sounds", "", "print sounds", CmdPrintSounds, nullptr},
+    {"expect debug", "t", "expect debug \"TEXT\"", CmdExpectDebug, nullptr},
+    {"expect hud", "iiti?", "expect hud X Y \"TEXT\" [COLOUR]", CmdExpectHud, nullptr},
+    {"expect anim", "win", "expect anim VESSEL N VALUE", CmdExpectAnim, nullptr},
+    {"expect attached", "www", "expect attached VESSEL ID CHILD", CmdExpectAttached, nullptr},
+    {"expect point", "wwnnn", "expect point VESSEL ID X Y Z", CmdExpectPoint, nullptr},
+    {"expect beacon", "wis", "expect beacon VESSEL N on|off", CmdExpectBeacon, nullptr},
+    {"expect camera", "wnnnnnn", "expect camera VESSEL X Y Z DX DY DZ", CmdExpectCamera, nullptr},
+    {"expect vessel", "w", "expect vessel NAME", CmdExpectVessel, nullptr},
+    {"expect novessel", "w", "expect novessel NAME", CmdExpectNoVessel, nullptr},
+    {"expect mass", "wn", "expect mass VESSEL KG", CmdExpectMass, nullptr},
+    {"expect record", "wwa", "expect record PATH FIELD VALUE", CmdExpectRecord, CheckRecordValue},
+    {"expect file", "w", "expect file PATH", CmdExpectFile, nullptr},
+    {"expect nofile", "w", "expect nofile PATH", CmdExpectNoFile, nullptr},
+    {"expect status", "wwnnnnnn", "expect status VESSEL BASE X Y Z VX VY VZ", CmdExpectStatus,
+     nullptr},
+    {"expect lockparams", "wwnnnnnnnnn", "expect lockparams VESSEL ID PX PY PZ DX DY DZ RX RY RZ",
+     CmdExpectLockParams, nullptr},
+    {"expect line", "wt", "expect line FILE \"TEXT\"", CmdExpectLine, nullptr},
+    {"expect sound", "t", "expect sound \"CALL ARGS\"", CmdExpectSound, nullptr},
+    {"expect nosound", "", "expect nosound", CmdExpectNoSound, nullptr},
+    {"expect key", "ki", "expect key NAME RESULT", CmdExpectKey, nullptr},
+    {"expect keyup", "ki", "expect keyup NAME RESULT", CmdExpectKeyUp, nullptr},
+};
+
+bool CheckKind(char kind, const Token& t, std::string* error) {
+  long long i;
+  double d;
+  KeyPress k;
+  switch (kind) {
+    case 'w':
+    case 'a':
+      return true;
+    case 'n':
+      if (!t.quoted && ParseNumber(t.text, &d)) return true;
+      *error = "'" + t.text + "' is not a number";
+      return false;
+    case 'i':
+      if (!t.quoted && ParseInteger(t.text, &i)) return true;
+      *error = "'" + t.text + "' is not an integer";
+      return false;
+    case 't':
+      if (t.quoted) return true;
+      *error = "'" + t.text + "' must be a text in double quotes";
+      return false;
+    case 's':
+      if (!t.quoted && (t.text == "on" || t.text == "off")) return true;
+      *error = "'" + t.text + "' must be on or off";
+      return false;
+    case 'k':
+      return ParseKey(t.text, &k, error);
+  }
+  *error = "bad argument kind";
+  return false;
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() { return kCommands; }
+
+std::vector<std::string> TakeSounds(Session& s) {
+  std::vector<std::string> fresh = probe::TakeSoundCalls();
+  for (const std::string& call : fresh) s.sounds.push_back(call);
+  return fresh;
+}
+
+const Command* FindCommand(const std::vector<Token>& words, size_t* used) {
+  if (words.empty() || words[0].quoted) return nullptr;
+  std::string two = words.size() > 1 && !words[1].quoted ? words[0].text + " " + words[1].text : "";
+  for (const Command& c : kCommands)
+    if (!two.empty() && two == c.name) {
+      *used = 2;
+      return &c;
+    }
+  for (const Command& c : kCommands)
+    if (words[0].text == c.name) {
+      *used = 1;
+      return &c;
+    }
+  return nullptr;
+}
+
+bool CheckArguments(const Command& command, const std::vector<Token>& args, std::string* error) {
+  size_t at = 0;
+  for (const char* p = command.args; *p; ++p) {
+    char kind = *p;
+    char repeat = p[1] == '?' || p[1] == '*' ? *++p : 0;
+    if (at >= args.size()) {
+      if (repeat) continue;
+      *error = "too few arguments";
+      return false;
+    }
+    do {
+      if (!CheckKind(kind, args[at], error)) return false;
+      ++at;
+    } while (repeat == '*' && at < args.size());
+  }
+  if (at < args.size()) {
+    *error = "too many arguments, from '" + args[at].text + "' on";
+    return false;
+  }
+  return !command.check || command.check(args, error);
+}
+
+Outcome RunLine(Session& session, const ScriptLine& line) {
+  size_t used = 0;
+  const Command* command = FindCommand(line.words, &used);
+  if (!command) return Error("unknown line");
+  std::vector<Token> args(line.words.begin() + static_cast<long>(used), line.words.end());
+
+  std::vector<OBJHANDLE> before = W().Vessels();
+  std::map<OBJHANDLE, std::string> names;
+  for (OBJHANDLE h : before) names[h] = W().NameOf(h);
+  std::string debug = W().DebugLine();
+  bool replaces_world = command->run == CmdLoad;
+
+  Outcome o = command->run(session, args);
+  if (o.kind == Outcome::Error) return o;
+
+  // What else the line changed, as the host sees it.
+  std::string also;
+  if (!replaces_world) {
+    std::vector<OBJHANDLE> after = W().Vessels();
+    std::set<OBJHANDLE> old(before.begin(), before.end()), now(after.begin(), after.end());
+    for (OBJHANDLE h : after)
+      if (!old.count(h)) also += "; vessel " + W().NameOf(h) + " (" + W().ClassOf(h) + ") created";
+    for (OBJHANDLE h : before)
+      if (!now.count(h)) also += "; vessel " + names[h] + " deleted";
+  }
+  if (debug != W().DebugLine()) also += "; debug line " + Quote(W().DebugLine());
+  std::vector<std::string> sounds = TakeSounds(session);
+  if (sounds.size() > 3)
+    also += "; " + Count(sounds.size(), "sound call") + " (print sounds lists them)";
+  else
+    for (const std::string& call : sounds) also += "; sound " + call;
+  o.text += also;
+  return o;
+}
+
+}  // namespace qorsim

@@ -1,0 +1,269 @@
+// qorsim: runs a scenario in the stand-in host, then a script of keys, frames
+// and expectations, and prints what happened.
+//   exit 0: every expectation held; 1: one failed; 2: usage, scenario or script error.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "script.h"
+#include "working_folder.h"
+#include "world.h"
+
+namespace fs = std::filesystem;
+using qorsim::Outcome;
+
+namespace {
+
+const char kUsage[] =
+    "usage: qorsim run SCENARIO [--script FILE] [--step SECONDS] [--hud-font H W]\n"
+    "                           [--sound VARIANT] [--no-crew-addon] [--keep]\n"
+    "  Runs SCENARIO in the stand-in host in a fresh working folder, then the script\n"
+    "  (read from standard input when no --script is given), then stops.\n"
+    "  --step SECONDS   frame length of run and frame (default 0.02)\n"
+    "  --hud-font H W   height and average width of the HUD font in pixels (default 16 7)\n"
+    "  --sound VARIANT  put the sound add-on variant VARIANT into the working folder\n"
+    "  --no-crew-addon  leave the crew add-on's module modules/UMmu.dll out\n"
+    "  --keep           keep the working folder and print its path\n";
+
+enum Status { kHeld = 0, kFailed = 1, kError = 2 };
+
+struct Options {
+  std::string scenario, script;
+  double step = 0.02;
+  sim::HudFont font;
+  std::string sound;
+  bool crewAddon = true;
+  bool keep = false;
+};
+
+int Usage(const std::string& why) {
+  std::cerr << "qorsim: " << why << "\n" << kUsage;
+  return kError;
+}
+
+bool PositiveNumber(const char* s, double* v) {
+  char* end = nullptr;
+  *v = std::strtod(s, &end);
+  return *end == 0 && end != s && std::isfinite(*v) && *v > 0;
+}
+
+bool PositiveInt(const char* s, int* v) {
+  char* end = nullptr;
+  long n = std::strtol(s, &end, 10);
+  if (*end != 0 || end == s || n <= 0 || n > 1000) return false;
+  *v = static_cast<int>(n);
+  return true;
+}
+
+// Returns -1 when the options are good, else the exit status.
+int ParseOptions(int argc, char** argv, Options* o) {
+  if (argc < 2) return Usage("nothing to do");
+  std::string verb = argv[1];
+  if (verb == "--help" || verb == "-h" || verb == "help") {
+    std::cout << kUsage << "Script lines (# starts a comment):\n";
+    for (const qorsim::Command& c : qorsim::Commands()) std::cout << "  " << c.grammar << "\n";
+    return kHeld;
+  }
+  if (verb != "run") return Usage("unknown command '" + verb + "'");
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](int n) { return i + n < argc; };
+    if (a == "--script" && value(1)) {
+      o->script = argv[++i];
+    } else if (a == "--step" && value(1)) {
+      if (!PositiveNumber(argv[++i], &o->step)) return Usage("--step needs a positive number");
+    } else if (a == "--hud-font" && value(2)) {
+      if (!PositiveInt(argv[i + 1], &o->font.height) ||
+          !PositiveInt(argv[i + 2], &o->font.aveCharWidth))
+        return Usage("--hud-font needs two pixel counts from 1 to 1000");
+      i += 2;
+    } else if (a == "--sound" && value(1)) {
+      o->sound = argv[++i];
+      if (o->sound.empty() || o->sound.find('/') != std::string::npos || o->sound == "..")
+        return Usage("--sound needs the name of a variant");
+    } else if (a == "--no-crew-addon") {
+      o->crewAddon = false;
+    } else if (a == "--keep") {
+      o->keep = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option or missing value: " + a);
+    } else if (o->scenario.empty()) {
+      o->scenario = a;
+    } else {
+      return Usage("more than one scenario: " + a);
+    }
+  }
+  if (o->scenario.empty()) return Usage("no scenario given");
+  return -1;
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
+}
+
+// The host names the file it was given; the user knows it by the name they gave.
+std::string Renamed(const std::string& message, const std::string& inside,
+                    const std::string& given) {
+  if (message.compare(0, inside.size(), inside) == 0 && message.size() > inside.size() &&
+      message[inside.size()] == ':')
+    return given + message.substr(inside.size());
+  return message;
+}
+
+std::string VesselList() {
+  sim::World& w = sim::World::Get();
+  std::string list;
+  for (OBJHANDLE h : w.Vessels())
+    list += (list.empty() ? "" : ", ") + w.NameOf(h) + " (" + w.ClassOf(h) + ")";
+  return list.empty() ? "no vessels" : list;
+}
+
+void Transcribe(const qorsim::ScriptLine& line, const Outcome& o) {
+  std::printf("%4d  %s  =>  %s\n", line.number, line.source.c_str(), o.text.c_str());
+  for (const std::string& d : o.detail) std::printf("        %s\n", d.c_str());
+  std::fflush(stdout);
+}
+
+// Runs every line; stops at the first failed expectation or error.
+int RunScript(qorsim::Session& session, const std::vector<qorsim::ScriptLine>& lines,
+              const std::string& file) {
+  int held = 0;
+  for (const qorsim::ScriptLine& line : lines) {
+    Outcome o = qorsim::RunLine(session, line);
+    if (o.kind == Outcome::Error) {
+      std::printf("%4d  %s  =>  error: %s\n", line.number, line.source.c_str(), o.text.c_str());
+      std::cerr << file << ":" << line.number << ": " << o.text << "\n";
+      return kError;
+    }
+    if (o.kind == Outcome::Failed) {
+      std::printf("%4d  %s  =>  FAILED: %s\n", line.number, line.source.c_str(), o.text.c_str());
+      std::cerr << file << ":" << line.number << ": expectation failed: " << line.source << "\n"
+                << "  " << o.text << "\n";
+      return kFailed;
+    }
+    if (line.words[0].text == "expect") ++held;
+    Transcribe(line, o);
+  }
+  std::printf("end of %s: %zu lines, %d expectations held, clock at %g s\n", file.c_str(),
+              lines.size(), held, sim::World::Get().SimTime());
+  return kHeld;
+}
+
+// Lines typed at a terminal: each runs as soon as it is complete; mistakes
+// are reported and the session goes on.
+int RunInteractive(qorsim::Session& session) {
+  int status = kHeld;
+  std::string raw;
+  for (int number = 1;; ++number) {
+    std::printf("qorsim> ");
+    std::fflush(stdout);
+    if (!std::getline(std::cin, raw)) break;
+    qorsim::ScriptLine line;
+    bool empty = false;
+    std::string error;
+    if (!qorsim::ParseLine(raw, number, &line, &empty, &error)) {
+      std::cerr << "error: " << error << "\n";
+      continue;
+    }
+    if (empty) continue;
+    Outcome o = qorsim::RunLine(session, line);
+    if (o.kind == Outcome::Done) {
+      Transcribe(line, o);
+    } else {
+      if (o.kind == Outcome::Failed) status = kFailed;
+      std::cerr << (o.kind == Outcome::Failed ? "FAILED: " : "error: ") << o.text << "\n";
+    }
+  }
+  std::printf("\n");
+  return status;
+}
+
+int Run(const Options& o, const char* argv0) {
+  // The script is read and checked before anything runs.
+  std::string script_text, error;
+  std::vector<qorsim::ScriptLine> lines;
+  bool interactive = o.script.empty() && isatty(0);
+  std::string script_name = o.script.empty() ? "<stdin>" : o.script;
+  if (!o.script.empty() && !ReadFile(o.script, &script_text)) {
+    std::cerr << o.script << ": cannot read the script\n";
+    return kError;
+  }
+  if (o.script.empty() && !interactive) {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    script_text = s.str();
+  }
+  if (!interactive && !qorsim::ParseScript(script_text, script_name, &lines, &error)) {
+    std::cerr << error << "\n";
+    return kError;
+  }
+
+  qorsim::FolderOptions folder_options;
+  folder_options.installDir = qorsim::InstallDir(argv0);
+  folder_options.crewAddon = o.crewAddon;
+  folder_options.soundVariant = o.sound;
+  folder_options.keep = o.keep;
+  std::string caller = fs::current_path().string();
+  qorsim::WorkingFolder folder;
+  std::string scenario_inside, script_inside;
+  if (!folder.Make(folder_options, &error) || !folder.Bring(o.scenario, &scenario_inside, &error) ||
+      (!o.script.empty() && !folder.Bring(o.script, &script_inside, &error))) {
+    std::cerr << "qorsim: " << error << "\n";
+    return kError;
+  }
+  if (script_inside == scenario_inside) {
+    std::cerr << "qorsim: the scenario and the script have the same file name " << scenario_inside
+              << "\n";
+    return kError;
+  }
+
+  sim::World& world = sim::World::Get();
+  int status = kError;
+  if (!world.SetWorkingFolder(folder.Dir(), &error)) {
+    std::cerr << "qorsim: " << error << "\n";
+  } else if (!world.LoadScenario(scenario_inside, &error)) {
+    std::cerr << Renamed(error, scenario_inside, o.scenario) << "\n";
+  } else {
+    qorsim::Session session;
+    session.step = o.step;
+    session.font = o.font;
+    session.folder = folder.Dir();
+    std::printf("qorsim: %s in a fresh working folder: %s; focus %s; frames of %g s\n",
+                o.scenario.c_str(), VesselList().c_str(),
+                world.Focus() ? world.NameOf(world.Focus()).c_str() : "none", o.step);
+    if (o.keep) std::printf("qorsim: working folder %s (kept)\n", folder.Dir().c_str());
+    // The set-up calls a vessel made to the sound add-on while loading come first.
+    size_t loading_sounds = qorsim::TakeSounds(session).size();
+    if (loading_sounds)
+      std::printf("qorsim: %zu sound calls while loading, checked by expect sound\n",
+                  loading_sounds);
+    status = interactive ? RunInteractive(session) : RunScript(session, lines, script_name);
+  }
+  world.Clear();
+  std::error_code ec;
+  fs::current_path(caller, ec);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  int status = ParseOptions(argc, argv, &options);
+  if (status >= 0) return status;
+  return Run(options, argv[0]);
+}

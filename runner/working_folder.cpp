@@ -1,0 +1,82 @@
+#include "working_folder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace qorsim {
+
+namespace fs = std::filesystem;
+
+WorkingFolder::~WorkingFolder() {
+  if (dir_.empty() || keep_) return;
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+bool WorkingFolder::Make(const FolderOptions& options, std::string* error) {
+  fs::path install(options.installDir);
+  fs::path examples = install / "examples", modules = install / "modules";
+  if (!fs::is_directory(modules) || !fs::is_directory(examples)) {
+    *error =
+        "the built modules and examples are not beside qorsim (looked in " + install.string() + ")";
+    return false;
+  }
+  fs::path sound = install / "plugins" / options.soundVariant / "OrbiterSound.dll";
+  if (!options.soundVariant.empty() && !fs::is_regular_file(sound)) {
+    *error = "no sound add-on variant '" + options.soundVariant + "' (no " + sound.string() + ")";
+    return false;
+  }
+  std::string pattern = (fs::temp_directory_path() / "qorsim-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    *error = "cannot make a working folder in " + fs::temp_directory_path().string();
+    return false;
+  }
+  dir_ = pattern;
+  keep_ = options.keep;
+  std::error_code ec;
+  fs::copy(examples, dir_, fs::copy_options::recursive, ec);
+  fs::create_directories(fs::path(dir_) / "modules", ec);
+  fs::create_directories(fs::path(dir_) / "config", ec);
+  for (const auto& entry : fs::directory_iterator(modules, ec)) {
+    if (!options.crewAddon && entry.path().filename() == "UMmu.dll") continue;
+    fs::copy_file(entry.path(), fs::path(dir_) / "modules" / entry.path().filename(),
+                  fs::copy_options::overwrite_existing, ec);
+    if (ec) break;
+  }
+  if (!ec && !options.soundVariant.empty())
+    fs::copy_file(sound, fs::path(dir_) / "OrbiterSound.dll", ec);
+  if (ec) {
+    *error = "cannot fill the working folder " + dir_ + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+bool WorkingFolder::Bring(const std::string& given, std::string* name_inside, std::string* error) {
+  fs::path from(given);
+  if (!fs::is_regular_file(from)) {
+    *error = given + ": no such file";
+    return false;
+  }
+  std::string name = from.filename().string();
+  std::error_code ec;
+  fs::copy_file(from, fs::path(dir_) / name, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    *error = given + ": cannot copy it into the working folder: " + ec.message();
+    return false;
+  }
+  *name_inside = name;
+  return true;
+}
+
+std::string InstallDir(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) self = fs::absolute(argv0, ec);
+  return self.parent_path().string();
+}
+
+}  // namespace qorsim

@@ -1,0 +1,185 @@
+// qorsim as a caller sees it: its exit status and where its messages point.
+// Each test writes its scenario and script into its own sandbox and runs the
+// built qorsim there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// The run's temporary folders go into the sandbox's tmp/, so that a test can
+// see what a run leaves behind.
+Result Qorsim(const Sandbox& box, const std::string& args) {
+  fs::create_directories(box.Path("tmp"));
+  std::string command = "cd '" + box.Dir() + "' && TMPDIR='" + box.Path("tmp") +
+                        "' '" QORSIM_PATH "' " + args + " >qorsim.out 2>qorsim.err </dev/null";
+  int raw = std::system(command.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = box.ReadFile("qorsim.out");
+  r.err = box.ReadFile("qorsim.err");
+  return r;
+}
+
+// A visiting ship alone: the runner's contract does not need the base.
+const char kScenario[] =
+    "BEGIN_SHIPS\n"
+    "Ship1:Visitor\n"
+    "END\n"
+    "END_SHIPS\n";
+
+TEST(Runner, BrokenScriptIsRefusedBeforeAnythingRuns) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* says;
+  } cases[] = {
+      {"run 1\nfly 2\n", 2, "unknown line 'fly'"},
+      {"# a comment\n\nexpect debug \"open\n", 3, "not closed"},
+      {"run soon\n", 1, "'soon' is not a number"},
+      {"frame\nkey F13\n", 2, "unknown key 'F13'"},
+      {"expect anim Ship1 1\n", 1, "too few arguments"},
+      {"expect vessel Ship1 Ship2\n", 1, "too many arguments"},
+      {"expect record config\\UMmutmp.cfg age \"old\"\n", 1, "the age is an integer"},
+      {"expect record config\\UMmutmp.cfg colour 3\n", 1, "unknown record field 'colour'"},
+      {"expect debug \"a \\n b\"\n", 1, "unknown escape"},
+      {"ground Ship1 maybe\n", 1, "'maybe' must be on or off"},
+      {"expect hud 1 2 plain\n", 1, "must be a text in double quotes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    box.WriteFile("scripts/s.qs", c.script);
+    Result r = Qorsim(box, "run s.scn --script scripts/s.qs");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("scripts/s.qs:" + std::to_string(c.line) + ": "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Runner, BadScenarioIsAnErrorNamingTheFileAndLine) {
+  struct Case {
+    const char* scenario;
+    int line;  // the line the message must name; 0: any line, the host chooses
+  } cases[] = {
+      {"BEGIN_SHIPS\nShip1:Visitor\nEND\nShip2:Nowhere\nEND\nEND_SHIPS\n", 4},  // unknown class
+      {"BEGIN_SHIPS\nShip1:Visitor\n  RPOS 1 2 x\nEND\nEND_SHIPS\n", 3},        // bad number
+      {"BEGIN_SHIPS\nShip1:Visitor\n  STATUS Landed\n", 0},                     // no END
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    Sandbox box;
+    box.WriteFile("scn/bad.scn", c.scenario);
+    box.WriteFile("s.qs", "print vessels\n");
+    Result r = Qorsim(box, "run scn/bad.scn --script s.qs");
+    EXPECT_EQ(r.status, 2);
+    // The file as the caller named it, then its line: "scn/bad.scn:4: ...".
+    const std::string file = "scn/bad.scn:";
+    ASSERT_EQ(r.err.rfind(file, 0), 0u) << r.err;
+    size_t digits = r.err.find_first_not_of("0123456789", file.size());
+    ASSERT_GT(digits, file.size()) << "no line named: " << r.err;
+    EXPECT_EQ(r.err[digits], ':') << r.err;
+    if (c.line) {
+      EXPECT_EQ(std::stoi(r.err.substr(file.size())), c.line) << r.err;
+    }
+    EXPECT_EQ(r.out.find("vessels:"), std::string::npos) << "the script ran: " << r.out;
+  }
+}
+
+TEST(Runner, FailedExpectationStopsWithStatusOneAndSaysWhatWasSeen) {
+  Sandbox box;
+  box.WriteFile("s.scn", kScenario);
+  box.WriteFile("s.qs",
+                "expect mass Ship1 10000\n"
+                "# the visitor weighs 10 t\n"
+                "expect mass Ship1 9999.5\n"
+                "save after.scn\n");
+  Result r = Qorsim(box, "run s.scn --script s.qs");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("s.qs:3: expectation failed: expect mass Ship1 9999.5"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("is 10000 kg"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("   1  expect mass Ship1 10000  =>  ok"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("after.scn"), std::string::npos) << "ran past the failure: " << r.out;
+}
+
+TEST(Runner, ErrorWhileRunningNamesTheLine) {
+  Sandbox box;
+  box.WriteFile("s.scn", kScenario);
+  box.WriteFile("s.qs", "run 0.1\nfocus Nobody\nrun 1\n");
+  Result r = Qorsim(box, "run s.scn --script s.qs");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("s.qs:2: no vessel named \"Nobody\""), std::string::npos) << r.err;
+}
+
+TEST(Runner, ScriptFilesLieInTheWorkingFolderWhichGoesAwayUnlessKept) {
+  Sandbox box;
+  box.WriteFile("s.scn", kScenario);
+  box.WriteFile("s.qs",
+                "expect file s.scn\n"  // the scenario was brought in
+                "expect nofile out.scn\n"
+                "save out.scn\n"
+                "expect file out.scn\n"
+                "expect line out.scn \"Ship1:Visitor\"\n"
+                "load out.scn\n"
+                "expect vessel Ship1\n");
+  Result r = Qorsim(box, "run s.scn --script s.qs --keep");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(box.Exists("out.scn")) << "saved beside the caller";
+
+  const std::string marker = "working folder ";
+  size_t at = r.out.find(marker);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::string kept = r.out.substr(at + marker.size());
+  kept = kept.substr(0, kept.find(' '));
+  EXPECT_EQ(fs::path(kept).parent_path(), fs::path(box.Path("tmp"))) << kept;
+  EXPECT_TRUE(fs::exists(fs::path(kept) / "out.scn")) << kept;
+  EXPECT_TRUE(fs::exists(fs::path(kept) / "modules" / "Visitor.dll")) << kept;
+  fs::remove_all(kept);
+
+  // Without --keep nothing of the run is left behind.
+  r = Qorsim(box, "run s.scn --script s.qs");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_empty(box.Path("tmp")));
+}
+
+TEST(Runner, UsageErrorsGiveStatusTwo) {
+  const char* cases[] = {
+      "",
+      "fly s.scn",
+      "run",
+      "run s.scn --step 0",
+      "run s.scn --step",
+      "run s.scn --hud-font 16",
+      "run s.scn --bogus",
+      "run s.scn other.scn",
+      "run s.scn --sound nosuchvariant",
+      "run missing.scn",
+      "run s.scn --script missing.qs",
+  };
+  for (const char* args : cases) {
+    SCOPED_TRACE(args);
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    Result r = Qorsim(box, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err, "");
+  }
+}
+
+}  // namespace
