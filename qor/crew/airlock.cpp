@@ -1,0 +1,126 @@
+// The crew airlock of a base: the airlock table, the box, door and seats the
+// base publishes on its "UMmu" attachment, and the choice of the active airlock.
+#include <cstring>
+
+#include "crew/airlock_table.h"
+#include "crew/base_crew.h"
+#include "crew/crew_manager.h"
+#include "crew/crew_text.h"
+#include "module/qor.h"
+
+namespace {
+
+const AirlockRow kAirlocks[kAirlockCount] = {
+    {"Airlock1", {-76, -71, -23, 2, 617, 624}, {-73.89719, -19.971, 620.3109}, {0, 3.0, 0}},
+    {"Airlock2", {-692, -675, -23, 2, 130, 160}, {-683.8657, -19.971, 145.6911}, {0, 0, 0}},
+    {"Airlock3", {-687, -671, -23, 2, -360, -350}, {-678.3786, -19.971, -356.2914}, {0, 3.0, 0}},
+    {"Airlock4", {149, 166, -23, 2, -700, -690}, {156.7226, -19.971, -694.5609}, {0, 3.0, 0}},
+    {"Airlock5", {772, 788, -23, 2, -55, -40}, {781.4486, -19.971, -47.12168}, {0, 3.0, 0}},
+};
+
+struct RoleMeshRow {
+  const char* role;
+  const char* mesh;
+};
+
+const RoleMeshRow kRoleMeshes[] = {
+    {"", "ummu/ummu"},         {"Capt", "ummu/ummup"},   {"Ast", "ummu/ummu"},
+    {"Sec", "ummu/ummuSEC"},   {"Vip", "ummu/ummuVIP"},  {"Sci", "ummu/ummuSCI"},
+    {"Bio", "ummu/ummuSCI"},   {"Doc", "ummu/ummuMED"},  {"Geo", "ummu/ummuSCI"},
+    {"Exo", "ummu/ummuSCI"},   {"Clim", "ummu/ummuSCI"}, {"APhy", "ummu/ummuSCI"},
+    {"Chem", "ummu/ummuSCI"},  {"Eng", "ummu/ummuTECH"}, {"Min", "ummu/ummuTECH"},
+    {"Tech", "ummu/ummuTECH"}, {"Spe", "ummu/ummuTECH"},
+};
+
+}  // namespace
+
+const AirlockRow* AirlockAt(int index) {
+  if (index < 0 || index >= kAirlockCount) return nullptr;
+  return &kAirlocks[index];
+}
+
+const char* RoleMesh(const char* role) {
+  if (role == nullptr) role = "";
+  for (const RoleMeshRow& row : kRoleMeshes) {
+    if (std::strcmp(row.role, role) == 0) return row.mesh;
+  }
+  return "ummu";
+}
+
+int CrewManager::SetAirlockBox(int door, float xmin, float xmax, float ymin, float ymax, float zmin,
+                               float zmax) {
+  if (xmax < xmin || ymax < ymin || zmax < zmin) return 0;
+  if (door != 0 && door != 1) return 0;
+  CrewLink* link = Link();
+  if (link == nullptr || link->ownerInterface == nullptr) return 0;
+
+  link->doorState = door;
+  const float box[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
+  for (int i = 0; i < 6; ++i) link->airlockBox[i] = box[i];
+  link->airlockDefined = 1;
+  if (link->airlockAttachment == nullptr) {
+    link->airlockAttachment = link->ownerInterface->CreateAttachment(
+        false, _V(xmin, xmax, ymin), _V(ymax, zmin, zmax),
+        _V(door, link->publishedReserve, link->publishedFreeSeats), "UMmu", false);
+  } else {
+    link->PublishAirlock();
+  }
+  state_ |= kAirlockDefined;
+  crewAirlockState_ = door;
+  PublishSeats();
+  return 1;
+}
+
+int CrewManager::SetEvaPlacement(const VECTOR3& position, const VECTOR3& rotation) {
+  if (!Ready()) return 0;
+  evaPosition_ = position;
+  evaRotation_ = rotation;
+  return 1;
+}
+
+int CrewManager::SetTransferDock(int port) {
+  if (!Ready()) return 0;
+  Link()->transferDock = port;
+  return 1;
+}
+
+int CrewManager::SetAirlockOpen(int open) {
+  if (!Ready()) return -1;
+  CrewLink* link = Link();
+  if (open != link->doorState && (open == 0 || open == 1) && link->airlockAttachment != nullptr) {
+    link->doorState = open;
+    link->PublishAirlock();
+  }
+  GetAirlockOpen();
+  return 1;
+}
+
+int CrewManager::GetAirlockOpen() {
+  if (!Ready()) return -1;
+  CrewLink* link = Link();
+  int s = (link->airlockAttachment == nullptr || link->ownerInterface == nullptr) ? -1
+                                                                                  : link->doorState;
+  crewAirlockState_ = s;
+  return s;
+}
+
+int CrewManager::SetCrewVesselMesh(const char* mesh) {
+  if (!Ready() || mesh == nullptr) return 0;
+  CrewCopyText(crewVesselMesh_, sizeof crewVesselMesh_, mesh, kCrewMeshSize - 1);
+  return 1;
+}
+
+const char* CrewManager::CrewVesselMesh() const { return crewVesselMesh_; }
+
+void ApplyAirlock(QOR& base) {
+  CrewManager& crew = base.crew;
+  int door = crew.GetAirlockOpen();
+  int index = base.activeAirlockIndex;
+  crew.SetTransferDock(index);
+  const AirlockRow* row = AirlockAt(index);
+  if (row == nullptr) return;
+  crew.SetAirlockBox(door, row->box[0], row->box[1], row->box[2], row->box[3], row->box[4],
+                     row->box[5]);
+  crew.SetEvaPlacement(row->evaPosition, row->evaRotation);
+  base.appliedAirlockIndex = index;
+}

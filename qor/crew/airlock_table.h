@@ -1,0 +1,18 @@
+// The five crew airlocks of the base and the crew vessel mesh of each role.
+#pragma once
+
+#include "hostapi.h"
+
+constexpr int kAirlockCount = 5;
+
+struct AirlockRow {
+  const char* name;
+  float box[6];  // xmin, xmax, ymin, ymax, zmin, zmax, base frame
+  VECTOR3 evaPosition;
+  VECTOR3 evaRotation;
+};
+
+// Row of airlock index 0..4 (Airlock1..Airlock5); null outside.
+const AirlockRow* AirlockAt(int index);
+// Mesh of the crew vessel of a member with this role ("ummu" for an unknown role).
+const char* RoleMesh(const char* role);

@@ -1,0 +1,8 @@
+// Handing out records of the module-wide crew link table.
+#pragma once
+
+// Index the next successful Bind takes, or -1 when every record is in use:
+// records are never shared between bases.
+int CrewLinkNextFree();
+// Marks that index as taken.
+void CrewLinkTake();

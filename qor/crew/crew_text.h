@@ -1,0 +1,48 @@
+// Small bounded text helpers of the crew code: every copy is cut to its
+// buffer, every length is counted only as far as the caller allows.
+#pragma once
+
+#include <cstddef>
+
+// Length of s, counted up to max + 1 at most (so "longer than max" shows).
+inline size_t CrewTextLength(const char* s, size_t max) {
+  size_t n = 0;
+  while (n <= max && s[n] != '\0') ++n;
+  return n;
+}
+
+// Copies at most max characters of src into dst (size bytes), always terminated.
+inline void CrewCopyText(char* dst, size_t size, const char* src, size_t max) {
+  if (size == 0) return;
+  size_t n = 0;
+  if (src != nullptr) {
+    while (n < max && n + 1 < size && src[n] != '\0') {
+      dst[n] = src[n];
+      ++n;
+    }
+  }
+  dst[n] = '\0';
+}
+
+// Appends at most max characters of src to the text in dst, always terminated.
+inline void CrewAppendText(char* dst, size_t size, const char* src, size_t max) {
+  size_t used = CrewTextLength(dst, size);
+  if (used >= size) return;
+  CrewCopyText(dst + used, size - used, src, max);
+}
+
+inline char CrewLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline bool CrewIsAlnum(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Compares two zero-terminated texts without regard to ASCII letter case.
+inline bool CrewSameNameNoCase(const char* a, const char* b) {
+  for (size_t i = 0;; ++i) {
+    if (CrewLower(a[i]) != CrewLower(b[i])) return false;
+    if (a[i] == '\0') return true;
+  }
+}

@@ -1,0 +1,100 @@
+// EVA and eject: a member leaves the base as a crew vessel of the crew add-on,
+// or moves into a vessel docked at the transfer dock.
+#include "crew/airlock_table.h"
+#include "crew/base_crew.h"
+#include "crew/crew_manager.h"
+#include "crew/crew_text.h"
+#include "module/qor.h"
+
+namespace {
+
+// Role + "-" + name, or the name alone when the member has no role.
+void CrewVesselBaseName(const CrewMember& m, char* out, size_t size) {
+  out[0] = '\0';
+  if (m.role[0] != '\0') {
+    CrewAppendText(out, size, m.role, kCrewRoleSize - 1);
+    CrewAppendText(out, size, "-", 1);
+  }
+  CrewAppendText(out, size, m.name, kCrewNameMaxAdd);
+}
+
+int MapSpawnResult(int spawn) {
+  if (spawn == 1 || spawn == 2) return spawn;
+  if (spawn == -2) return -2;
+  if (spawn == -1) return -5;
+  return -6;
+}
+
+bool NameUnusable(const char* name) {
+  return name == nullptr || name[0] == '\0' ||
+         CrewTextLength(name, kCrewNameMaxLookup) > static_cast<size_t>(kCrewNameMaxLookup);
+}
+
+}  // namespace
+
+int CrewManager::EvaOrTransfer(const char* name) {
+  if (!Ready()) return -6;
+  if (NameUnusable(name)) return -4;
+  if (count_ == 0) return 0;
+  lastLeftName_[0] = '\0';
+  if (crewAirlockState_ == 0) return -1;
+
+  CrewLink* link = Link();
+  VESSEL* owner = oapiGetVesselInterface(owner_);
+  if (owner != nullptr) {
+    DOCKHANDLE port = owner->GetDockHandle(static_cast<UINT>(link->transferDock));
+    if (port != nullptr && owner->GetDockStatus(port) != nullptr) {
+      int seats = link->DockedFreeSeats();
+      if (seats == 0) return -3;
+      if (seats < 0) return -5;
+    }
+  }
+
+  int slot = FindMember(name);
+  if (slot < 0) return -4;
+  const CrewMember& m = roster_[slot];
+  char baseName[kCrewRoleSize + kCrewNameSize + 1];
+  CrewVesselBaseName(m, baseName, sizeof baseName);
+  int spawn = link->SpawnCrewVessel(baseName, m.age, fixedCrewParameter_, m.pulse,
+                                    static_cast<int>(m.weight), crewVesselMesh_, &evaPosition_,
+                                    &evaRotation_, nullptr);
+  int result = MapSpawnResult(spawn);
+  if (result == 1 || result == 2) {
+    CrewCopyText(lastLeftName_, sizeof lastLeftName_, m.name, kCrewNameSize - 1);
+    RemoveMember(lastLeftName_);
+  }
+  return result;
+}
+
+int CrewManager::Eject(const char* name) {
+  if (!Ready()) return -6;
+  if (NameUnusable(name)) return -4;
+  if (count_ == 0) return 0;
+  lastLeftName_[0] = '\0';
+
+  int slot = FindMember(name);
+  if (slot < 0) return -4;
+  const CrewMember& m = roster_[slot];
+  char baseName[kCrewRoleSize + kCrewNameSize + 1];
+  CrewVesselBaseName(m, baseName, sizeof baseName);
+  CrewLink* link = Link();
+  link->skipDockedVessel = 1;
+  link->ejectFlag = 1;
+  int spawn = link->SpawnCrewVessel(baseName, m.age, fixedCrewParameter_, m.pulse,
+                                    static_cast<int>(m.weight), crewVesselMesh_, &ejectPosition_,
+                                    &ejectRotation_, &ejectSpeed_);
+  link->skipDockedVessel = 0;
+  link->ejectFlag = 0;
+  int result = MapSpawnResult(spawn);
+  // Only the EVA branch can run here (the docked vessel is skipped).
+  if (result == 1) {
+    CrewCopyText(lastLeftName_, sizeof lastLeftName_, m.name, kCrewNameSize - 1);
+    RemoveMember(lastLeftName_);
+  }
+  return result;
+}
+
+int EvaWithRoleMesh(QOR& base, const char* name) {
+  base.crew.SetCrewVesselMesh(RoleMesh(base.crew.RoleOf(name)));
+  return base.crew.EvaOrTransfer(name);
+}

@@ -1,0 +1,58 @@
+// The 104-byte crew exchange record as the crew add-on reads it.
+#include "crew/exchange_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "module/host_path.h"
+
+namespace {
+
+void PutInt32(unsigned char* p, int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  p[0] = static_cast<unsigned char>(u & 0xFF);
+  p[1] = static_cast<unsigned char>((u >> 8) & 0xFF);
+  p[2] = static_cast<unsigned char>((u >> 16) & 0xFF);
+  p[3] = static_cast<unsigned char>((u >> 24) & 0xFF);
+}
+
+int32_t GetInt32(const unsigned char* p) {
+  uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<int32_t>(u);
+}
+
+}  // namespace
+
+void EncodeExchangeRecord(const CrewExchangeRecord& r, unsigned char out[kExchangeRecordSize]) {
+  std::memcpy(out, r.name, 40);
+  std::memcpy(out + 40, r.mesh, 40);
+  PutInt32(out + 80, r.age);
+  PutInt32(out + 84, r.pulse);
+  PutInt32(out + 88, r.parameter);
+  PutInt32(out + 92, r.weight);
+  PutInt32(out + 96, r.reserved);
+  PutInt32(out + 100, r.ejectFlag);
+}
+
+void DecodeExchangeRecord(const unsigned char in[kExchangeRecordSize], CrewExchangeRecord& r) {
+  std::memcpy(r.name, in, 40);
+  std::memcpy(r.mesh, in + 40, 40);
+  r.age = GetInt32(in + 80);
+  r.pulse = GetInt32(in + 84);
+  r.parameter = GetInt32(in + 88);
+  r.weight = GetInt32(in + 92);
+  r.reserved = GetInt32(in + 96);
+  r.ejectFlag = GetInt32(in + 100);
+}
+
+bool WriteExchangeFile(const char* hostName) {
+  char path[512];
+  if (HostPath(hostName, path, sizeof path) == nullptr) return false;
+  std::FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) return false;
+  unsigned char bytes[kExchangeRecordSize];
+  EncodeExchangeRecord(SharedExchangeRecord(), bytes);
+  bool ok = std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+  return std::fclose(f) == 0 && ok;
+}

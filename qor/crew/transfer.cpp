@@ -1,0 +1,96 @@
+// Transfer into a docked vessel that takes crew: the receiver's published
+// seats and door, and the short-lived crew vessel addressed to it.
+#include <cstring>
+
+#include "crew/crew_manager.h"
+#include "crew/crew_text.h"
+#include "crew/crew_vessel.h"
+#include "crew/exchange_record.h"
+
+namespace {
+
+bool IsCrewAirlockId(const char* id) { return id != nullptr && std::strcmp(id, "UMmu") == 0; }
+
+}  // namespace
+
+int CrewLink::DockedFreeSeats() {
+  if (airlockAttachment == nullptr || ownerInterface == nullptr) return -1;
+  DOCKHANDLE port = ownerInterface->GetDockHandle(static_cast<UINT>(transferDock));
+  if (port == nullptr) return -1;
+  OBJHANDLE receiver = ownerInterface->GetDockStatus(port);
+  if (receiver == nullptr) return -1;
+  VESSEL* v = oapiGetVesselInterface(receiver);
+  if (v == nullptr) return -1;
+  DWORD n = v->AttachmentCount(false);
+  for (DWORD i = 0; i < n; ++i) {
+    ATTACHMENTHANDLE a = v->GetAttachmentHandle(false, i);
+    if (a == nullptr || !IsCrewAirlockId(v->GetAttachmentId(a))) continue;
+    VECTOR3 pos, dir, rot;
+    v->GetAttachmentParams(a, pos, dir, rot);
+    return static_cast<int>(rot.z);
+  }
+  return -1;
+}
+
+int SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int parameter, int pulse,
+                        int weight, const VECTOR3* rotation) {
+  VESSEL* v = oapiGetVesselInterface(receiver);
+  if (v == nullptr) return -3;
+  DWORD n = v->AttachmentCount(false);
+  if (n == 0) return -1;
+  bool closedSeen = false;
+  bool found = false;
+  VECTOR3 pos = {0, 0, 0}, dir = {0, 0, 0}, rot = {0, 0, 0};
+  for (DWORD i = 0; i < n && !found; ++i) {
+    ATTACHMENTHANDLE a = v->GetAttachmentHandle(false, i);
+    if (a == nullptr || !IsCrewAirlockId(v->GetAttachmentId(a))) continue;
+    v->GetAttachmentParams(a, pos, dir, rot);
+    if (rot.x != 0) {
+      found = true;
+    } else {
+      closedSeen = true;
+    }
+  }
+  if (!found) return closedSeen ? -2 : -1;
+
+  // "UMmuT" + the receiver's name must reach the receiver whole, or it would
+  // not know the crew vessel as its own: such a transfer is refused.
+  const char* receiverName = v->GetName();
+  if (receiverName == nullptr ||
+      CrewTextLength(receiverName, kReceiverNameMax) > static_cast<size_t>(kReceiverNameMax)) {
+    return kSpawnNoVessel;
+  }
+
+  VESSELSTATUS vs;
+  std::memset(&vs, 0, sizeof vs);
+  v->GetStatus(vs);
+  vs.fuel = 1.0;
+  vs.eng_main = 0.0;
+  vs.eng_hovr = 0.0;
+  VECTOR3 centre = _V((pos.x + pos.y) / 2, (pos.z + dir.x) / 2, (dir.y + dir.z) / 2);
+  v->Local2Rel(centre, vs.rpos);
+  vs.status = 0;
+
+  char vesselName[kCrewVesselNameMax + 1];
+  CrewCopyText(vesselName, sizeof vesselName, "UMmuT", 5);
+  CrewAppendText(vesselName, sizeof vesselName, receiverName, kReceiverNameMax);
+
+  CrewExchangeRecord& record = SharedExchangeRecord();
+  std::memset(record.name, 0, sizeof record.name);
+  CrewCopyText(record.name, sizeof record.name, "UMmu_", 5);
+  CrewAppendText(record.name, sizeof record.name, baseName, kCrewVesselNameMax - 5);
+  record.age = age;
+  record.pulse = pulse;
+  record.parameter = parameter;
+  record.weight = weight;
+  record.reserved = 0;
+  record.ejectFlag = 0;
+  WriteExchangeFile("config\\UMmutmpT.cfg");
+
+  OBJHANDLE vessel = CreateCrewVessel(vesselName, vs, rotation);
+  VESSEL* crewVessel = vessel != nullptr ? oapiGetVesselInterface(vessel) : nullptr;
+  if (crewVessel == nullptr) return 3;
+  crewVessel->CreateAttachment(true, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0), "U-Mm",
+                               false);
+  return 2;
+}
