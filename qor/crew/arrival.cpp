@@ -1,0 +1,196 @@
+// Crew coming aboard: crew vessels that walk into the open crew airlock, and
+// transfer vessels that a docked vessel addresses to this base.
+#include <cstdio>
+#include <cstring>
+
+#include "crew/base_crew.h"
+#include "crew/crew_manager.h"
+#include "crew/crew_text.h"
+#include "crew/exchange_record.h"
+#include "module/host_path.h"
+#include "module/message_line.h"
+#include "module/qor.h"
+
+namespace {
+
+constexpr double kArrivalScanInterval = 0.25;  // seconds of simulated time
+constexpr int kObjectNameSize = 95;
+constexpr int kArrivalTailLength = 32;
+constexpr int kArrivalRoleLength = 5;
+const char kCrewClassPrefix[] = "UMmu";
+const char kCrewDataId[] = "U-Mm";
+const char kTransferPrefix[] = "UMmuT";
+constexpr int kCrewPrefixLength = 5;  // "UMmu_" or "UMmuT"
+const char kTransferFile[] = "config\\UMmutmpT.cfg";
+constexpr int kRecordNameSize = 40;
+
+// Whole part of an attachment coordinate; values no integer can hold are
+// brought into range first, since converting them would be undefined.
+int32_t TruncateToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v > 2147483647.0) return 2147483647;
+  if (v < -2147483648.0) return -2147483647 - 1;
+  return static_cast<int32_t>(v);
+}
+
+// Reads the transfer record. Only a whole record whose name ends within its
+// field is taken; anything else leaves the module's record buffer alone.
+bool ReadTransferRecord() {
+  char path[260];
+  if (HostPath(kTransferFile, path, sizeof path) == nullptr) return false;
+  unsigned char raw[kExchangeRecordSize];
+  size_t got = 0;
+  if (std::FILE* f = std::fopen(path, "rb")) {
+    got = std::fread(raw, 1, sizeof raw, f);
+    std::fclose(f);
+  }
+  std::remove(path);
+  if (got != sizeof raw) return false;
+  if (std::memchr(raw, '\0', kRecordNameSize) == nullptr) return false;
+
+  DecodeExchangeRecord(raw, SharedExchangeRecord());
+  return true;
+}
+
+// The text after "UMmu_" of an arrival name: role before the first '-',
+// member name after it; without a '-' the whole text is the name.
+struct ArrivalMember {
+  char role[kArrivalRoleLength + 1];
+  char name[kCrewNameMaxAdd + 1];
+};
+
+ArrivalMember SplitArrivalTail(const char* tail) {
+  ArrivalMember m = {};
+  const char* dash = std::strchr(tail, '-');
+  if (dash != nullptr) {
+    const int roleLength = static_cast<int>(dash - tail);
+    CrewCopyText(
+        m.role, sizeof m.role, tail,
+        static_cast<size_t>(roleLength < kArrivalRoleLength ? roleLength : kArrivalRoleLength));
+    CrewCopyText(m.name, sizeof m.name, dash + 1, kCrewNameMaxAdd);
+  } else {
+    CrewCopyText(m.name, sizeof m.name, tail, kCrewNameMaxAdd);
+  }
+  return m;
+}
+
+}  // namespace
+
+int CrewLink::DetectArrival() {
+  arrivalScanTimer += oapiGetSimStep();
+  if (arrivalScanTimer <= kArrivalScanInterval) return 0;
+  arrivalScanTimer = 0;
+  if (doorState != 1) return 0;
+  if (ownerInterface == nullptr || ownerHandle == nullptr) return -3;
+
+  VECTOR3 baseGlobal;
+  for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
+    OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
+    if (h == nullptr || h == ownerHandle) continue;
+    VESSEL* v = oapiGetVesselInterface(h);
+    if (v == nullptr) continue;
+    const char* className = v->GetClassNameA();
+    if (className == nullptr || std::strncmp(className, kCrewClassPrefix, 4) != 0) continue;
+    const DWORD children = v->AttachmentCount(true);
+    if (children < 2) continue;
+
+    char objectName[kObjectNameSize] = {};
+    oapiGetObjectName(h, objectName, kObjectNameSize);
+    if (std::strncmp(objectName, kTransferPrefix, kCrewPrefixLength) == 0) {
+      // Any transfer vessel ends the scan. A name that fills the buffer may
+      // have been cut, so it is never taken as addressed to us.
+      const char* ownName = ownerInterface->GetName();
+      if (ownName == nullptr ||
+          CrewTextLength(objectName, kObjectNameSize - 2) > kObjectNameSize - 2 ||
+          std::strcmp(objectName + kCrewPrefixLength, ownName) != 0) {
+        return 0;
+      }
+      if (!ReadTransferRecord()) return 0;
+      const CrewExchangeRecord& record = SharedExchangeRecord();
+      std::memcpy(arrivalName, record.name, sizeof arrivalName);
+      if (SplitArrivalTail(ArrivalNameTail()).name[0] == '\0') return 0;
+      arrivalAge = record.age;
+      arrivalPulse = record.pulse;
+      arrivalWeight = record.weight;
+      arrivedVessel = h;
+      return 2;
+    }
+
+    ATTACHMENTHANDLE data = v->GetAttachmentHandle(true, children - 1);
+    if (data == nullptr) continue;
+    const char* id = v->GetAttachmentId(data);
+    if (id == nullptr || std::strcmp(id, kCrewDataId) != 0) continue;
+    const char* name = v->GetName();
+    // A name the arrival name cannot hold is skipped rather than cut.
+    if (name == nullptr || CrewTextLength(name, kCrewNameMaxLookup) > kCrewNameMaxLookup) continue;
+
+    VECTOR3 memberData, dir, rot;
+    v->GetAttachmentParams(data, memberData, dir, rot);
+    CrewCopyText(arrivalName, sizeof arrivalName, name, kCrewNameMaxLookup);
+    for (char* c = arrivalName; *c != '\0'; ++c) {
+      if (*c == '_') *c = ' ';
+    }
+    // Nobody could join the roster from it; skipping keeps it from holding up
+    // the crew vessels behind it.
+    if (SplitArrivalTail(ArrivalNameTail()).name[0] == '\0') continue;
+    arrivalAge = TruncateToInt(memberData.x);
+    arrivalPulse = TruncateToInt(memberData.y);
+    arrivalWeight = TruncateToInt(memberData.z);
+
+    VECTOR3 crewGlobal, baseLocal, crewLocal;
+    oapiGetGlobalPos(ownerHandle, &baseGlobal);
+    oapiGetGlobalPos(h, &crewGlobal);
+    ownerInterface->Global2Local(baseGlobal, baseLocal);
+    ownerInterface->Global2Local(crewGlobal, crewLocal);
+    const double x = crewLocal.x - baseLocal.x;
+    const double y = crewLocal.y - baseLocal.y;
+    const double z = crewLocal.z - baseLocal.z;
+    if (x >= airlockBox[0] && x <= airlockBox[1] && y >= airlockBox[2] && y <= airlockBox[3] &&
+        z >= airlockBox[4] && z <= airlockBox[5]) {
+      arrivedVessel = h;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+const char* CrewLink::ArrivalNameTail() const {
+  static char tail[kArrivalTailLength + 1];
+  const size_t length = CrewTextLength(arrivalName, kCrewNameMaxLookup);
+  CrewCopyText(tail, sizeof tail, length > kCrewPrefixLength ? arrivalName + kCrewPrefixLength : "",
+               kArrivalTailLength);
+  return tail;
+}
+
+int CrewManager::ProcessArrivals() {
+  if (!Ready()) return -1;
+  if (crewAirlockState_ == 0) return 0;
+  CrewLink* link = Link();
+  if (link == nullptr) return -1;
+  // With no free seat nobody is taken in: the crew vessel stays outside and a
+  // transfer record stays in its file until a seat is free.
+  if (count_ >= seatCount_) return 0;
+
+  const int found = link->DetectArrival();
+  if (found <= 0) return 0;
+
+  const ArrivalMember member = SplitArrivalTail(link->ArrivalNameTail());
+  if (found == 1) oapiSetFocusObject(owner_);
+  oapiDeleteVessel(link->arrivedVessel);
+  CrewCopyText(lastEnteredName_, sizeof lastEnteredName_, member.name, kCrewNameMaxAdd);
+  AddMember(member.name, link->arrivalAge, link->arrivalPulse, link->arrivalWeight, member.role);
+  return found == 2 ? 2 : 1;
+}
+
+void ReportArrivals(QOR& base) {
+  const int arrived = base.crew.ProcessArrivals();
+  if (arrived != 1 && arrived != 2) return;
+  const char* name = base.crew.LastEnteredName();
+  if (arrived == 1) {
+    FormatMessage(base, "%s \"%s\" aged %i entered into our ship", base.crew.RoleOf(name), name,
+                  base.crew.AgeOf(name));
+  } else {
+    FormatMessage(base, "%s \"%s\" aged %i was transfered to our ship", base.crew.RoleOf(name),
+                  name, base.crew.AgeOf(name));
+  }
+}

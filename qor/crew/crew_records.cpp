@@ -1,0 +1,158 @@
+// The crew roster in the scenario: one "UMMUCREW" line per member, value
+// role-name-age-pulse-weight with every blank written as '_'.
+#include <cstdio>
+#include <cstring>
+
+#include "crew/crew_manager.h"
+#include "crew/crew_text.h"
+
+namespace {
+
+const char kCrewKey[] = "UMMUCREW";
+constexpr int kCrewKeyLength = 8;
+constexpr int kRecordValueSize = 300;
+constexpr int kRecordTokenSize = 400;  // 399 characters and the end mark
+constexpr int kRecordRoleLength = 4;
+constexpr int kRecordNumberLength = 5;
+
+struct FieldRange {
+  int low;
+  int high;
+};
+constexpr FieldRange kAgeRange = {1, 140};
+constexpr FieldRange kPulseRange = {1, 180};
+constexpr FieldRange kWeightRange = {5, 300};
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsTokenEnd(char c) { return c == '\0' || IsBlank(c) || c == '\r' || c == '\n'; }
+
+bool HasCrewKey(const char* line) {
+  for (int i = 0; i < kCrewKeyLength; ++i) {
+    if (line[i] == '\0' || AsciiUpper(line[i]) != kCrewKey[i]) return false;
+  }
+  return true;
+}
+
+// Copies at most `max` characters of src into dst, ending at the first '-'.
+void CopyField(char* dst, const char* src, int max) {
+  int n = 0;
+  while (n < max && src[n] != '\0' && src[n] != '-') {
+    dst[n] = src[n];
+    ++n;
+  }
+  dst[n] = '\0';
+}
+
+// An optional sign and digits; stops at the first other character; no
+// leading digit reads as 0. The field is at most five characters long, so
+// the value cannot overflow.
+int ReadDecimal(const char* s) {
+  int sign = 1;
+  if (*s == '+' || *s == '-') {
+    if (*s == '-') sign = -1;
+    ++s;
+  }
+  int value = 0;
+  while (*s >= '0' && *s <= '9') {
+    value = value * 10 + (*s - '0');
+    ++s;
+  }
+  return sign * value;
+}
+
+// Reads the number that follows the '-' at `dash`; false when out of range.
+bool ReadNumberField(const char* dash, FieldRange range, int* value) {
+  char field[kRecordNumberLength + 1];
+  CopyField(field, dash + 1, kRecordNumberLength);
+  *value = ReadDecimal(field);
+  return *value >= range.low && *value <= range.high;
+}
+
+}  // namespace
+
+int CrewManager::SaveCrewRecords(FILEHANDLE scn) const {
+  if (!Ready() || count_ < 1 || scn == nullptr) return 0;
+  for (int i = 0; i < count_; ++i) {
+    const CrewMember& m = roster_[i];
+    char value[kRecordValueSize];
+    std::snprintf(value, sizeof value, "%s-%s-%i-%i-%i", m.role, m.name, m.age, m.pulse,
+                  static_cast<int>(m.weight));
+    for (char* c = value; *c != '\0'; ++c) {
+      if (*c == ' ') *c = '_';
+    }
+    oapiWriteScenario_string(scn, kCrewKey, value);
+  }
+  return 1;
+}
+
+int CrewManager::LoadCrewRecord(const char* line) {
+  if (!Ready() || line == nullptr) return 0;
+
+  // The first line of the block, whatever it holds, replaces the set-up crew.
+  if (loadedLineCounter_ == -1) {
+    if (owner_ != nullptr) oapiSetEmptyMass(owner_, oapiGetEmptyMass(owner_) - totalWeight_);
+    std::memset(roster_, 0, sizeof roster_);
+    count_ = 0;
+    totalWeight_ = 0;
+    loadedLineCounter_ = 0;
+    PublishSeats();
+  }
+
+  if (count_ >= seatCount_) return 0;
+  if (!HasCrewKey(line)) return 0;
+
+  const char* p = line + kCrewKeyLength;
+  while (IsBlank(*p)) ++p;
+  char token[kRecordTokenSize];
+  int length = 0;
+  while (!IsTokenEnd(p[length])) {
+    if (length == kRecordTokenSize - 1) return 0;  // longer than the reader holds
+    token[length] = p[length];
+    ++length;
+  }
+  token[length] = '\0';
+
+  CrewMember& slot = roster_[count_];
+  if (token[0] != '-') CopyField(slot.role, token, kRecordRoleLength);
+
+  int age = 0;
+  int pulse = 0;
+  int weight = 0;
+  const char* nameDash = std::strchr(token, '-');
+  const char* ageDash = nameDash != nullptr ? std::strchr(nameDash + 1, '-') : nullptr;
+  const char* pulseDash = ageDash != nullptr ? std::strchr(ageDash + 1, '-') : nullptr;
+  const char* weightDash = pulseDash != nullptr ? std::strchr(pulseDash + 1, '-') : nullptr;
+
+  bool accepted = nameDash != nullptr;
+  if (accepted) {
+    CopyField(slot.name, nameDash + 1, kCrewNameMaxAdd);
+    for (char* c = slot.name; *c != '\0'; ++c) {
+      if (!CrewIsAlnum(*c)) *c = ' ';  // '_' and punctuation alike
+    }
+    accepted = slot.name[0] != '\0';
+  }
+  accepted = accepted && ageDash != nullptr && ReadNumberField(ageDash, kAgeRange, &age);
+  accepted = accepted && pulseDash != nullptr && ReadNumberField(pulseDash, kPulseRange, &pulse);
+  accepted =
+      accepted && weightDash != nullptr && ReadNumberField(weightDash, kWeightRange, &weight);
+
+  if (!accepted) {
+    std::memset(&slot, 0, sizeof slot);
+    return 0;
+  }
+
+  slot.age = age;
+  slot.pulse = pulse;
+  slot.weight = weight;
+  // The member's weight is carried as the set-up crew's was, so that the empty
+  // mass stays the empty base plus the crew aboard.
+  totalWeight_ += slot.weight;
+  if (owner_ != nullptr) oapiSetEmptyMass(owner_, oapiGetEmptyMass(owner_) + slot.weight);
+  ++loadedLineCounter_;
+  ++count_;
+  PublishSeats();
+  return 1;
+}
