@@ -1,8 +1,12 @@
 #include "sound_probe.h"
 
-#include <dlfcn.h>
-
 #include <cstddef>
+
+#if defined(_WIN32)
+#include "win32.h"  // <windows.h>, as the module sees it
+#else
+#include <dlfcn.h>
+#endif
 
 #include "world.h"
 
@@ -16,7 +20,12 @@ typedef const char* (*StandInSoundCallsFn)();
 StandInSoundCallsFn Recorder() {
   void* addon = sim::World::Get().SoundAddonHandle();
   if (addon == nullptr) return nullptr;
+#if defined(_WIN32)
+  FARPROC entry = GetProcAddress(static_cast<HMODULE>(addon), "StandInSoundCalls");
+  return reinterpret_cast<StandInSoundCallsFn>(reinterpret_cast<void (*)()>(entry));
+#else
   return reinterpret_cast<StandInSoundCallsFn>(dlsym(addon, "StandInSoundCalls"));
+#endif
 }
 
 std::vector<std::string> SplitLines(const char* text) {

@@ -1,14 +1,51 @@
 #include "working_folder.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#if defined(_WIN32)
+#include "win32.h"  // <windows.h>, as the module sees it
+#else
+#include <unistd.h>
+#endif
+
 namespace qorsim {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A new folder of its own under the temporary folder, named qorsim-XXXXXX.
+bool MakeUniqueFolder(std::string* made) {
+  std::string pattern = (fs::temp_directory_path() / "qorsim-XXXXXX").string();
+#if defined(_WIN32)
+  // No mkdtemp: try fresh names until one could be made (create_directory
+  // makes it only when it does not yet exist).
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  unsigned long long seed =
+      GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20);
+  const size_t tail = pattern.size() - 6;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (size_t i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      pattern[tail + i] = kDigits[(seed >> 33) % 36];
+    }
+    std::error_code ec;
+    if (fs::create_directory(pattern, ec)) {
+      *made = pattern;
+      return true;
+    }
+  }
+  return false;
+#else
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  *made = pattern;
+  return true;
+#endif
+}
+
+}  // namespace
 
 WorkingFolder::~WorkingFolder() {
   if (dir_.empty() || keep_) return;
@@ -29,12 +66,12 @@ bool WorkingFolder::Make(const FolderOptions& options, std::string* error) {
     *error = "no sound add-on variant '" + options.soundVariant + "' (no " + sound.string() + ")";
     return false;
   }
-  std::string pattern = (fs::temp_directory_path() / "qorsim-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  std::string made;
+  if (!MakeUniqueFolder(&made)) {
     *error = "cannot make a working folder in " + fs::temp_directory_path().string();
     return false;
   }
-  dir_ = pattern;
+  dir_ = made;
   keep_ = options.keep;
   std::error_code ec;
   fs::copy(examples, dir_, fs::copy_options::recursive, ec);
@@ -74,8 +111,14 @@ bool WorkingFolder::Bring(const std::string& given, std::string* name_inside, st
 
 std::string InstallDir(const char* argv0) {
   std::error_code ec;
+#if defined(_WIN32)
+  char buf[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  fs::path self = n > 0 && n < sizeof buf ? fs::path(std::string(buf, n)) : fs::absolute(argv0, ec);
+#else
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) self = fs::absolute(argv0, ec);
+#endif
   return self.parent_path().string();
 }
 

@@ -3,7 +3,22 @@
 #pragma once
 
 #if defined(_WIN32)
+// Keep <windows.h> from defining min and max over std::min and std::max.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
+// The 16-bit pointer words "near" and "far" are empty macros there; free
+// them for ordinary names, keeping FAR and NEAR for the Windows headers.
+#undef near
+#undef far
+#undef NEAR
+#undef FAR
+#define NEAR
+#define FAR
 #else
 
 #include <cstdint>
@@ -36,7 +51,8 @@ typedef void (*FARPROC)();
 #define DLL_THREAD_ATTACH 2
 #define DLL_THREAD_DETACH 3
 
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | (((DWORD)(BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define RGB(r, g, b) \
+  ((COLORREF)(((BYTE)(r)) | (((DWORD)(BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 
 struct TEXTMETRICA {
   LONG tmHeight;

@@ -21,7 +21,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
       InitLib(instance);
       FARPROC hook = GetProcAddress(instance, "ExitModule");
       if (hook == nullptr) hook = GetProcAddress(instance, "opcDLLExit");
-      exitHook = reinterpret_cast<ExitHook>(hook);
+      exitHook = reinterpret_cast<ExitHook>(reinterpret_cast<void (*)()>(hook));
       break;
     }
     case DLL_PROCESS_DETACH:

@@ -53,9 +53,11 @@ bool InRange(int value, unsigned low, unsigned high) {
 
 bool ValidSoundId(int soundId) { return InRange(soundId, 0, kSoundIdCount - 1); }
 
+// Windows' FARPROC returns INT_PTR; going through void (*)() tells the
+// compiler that the entry's real type is known here.
 template <typename Fn>
 Fn EntryAs(FARPROC entry) {
-  return reinterpret_cast<Fn>(entry);
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(entry));
 }
 
 SoundClient soundClient;

@@ -12,7 +12,11 @@
 
 #include "hostapi.h"
 
+#if defined(_WIN32)
+#define ORBITERSOUND_API extern "C" __declspec(dllexport)
+#else
 #define ORBITERSOUND_API extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

@@ -13,6 +13,7 @@
 //
 // A transfer vessel ("UMmuT" + receiver) reads no file and adds no point
 // after its creation: the sender gives it "U-Mm", which must stay last.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The Windows leg: cross-builds the module (QOR.dll), the stand-in host
+# (qorhost.dll and its import library), the add-on stand-ins and qorsim.exe
+# with MinGW-w64, checks what QOR.dll exports, and runs the chosen end-to-end
+# scripts with the Windows qorsim under Wine: headless, in a Wine prefix of
+# its own that is removed at the end.
+#   .ci/windows.sh            build folder build-windows/ (QOR_WINDOWS_BUILD_DIR)
+# Needs: g++-mingw-w64-x86-64, wine64, fonts-liberation, cmake, ninja-build.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QOR_WINDOWS_BUILD_DIR:-$here/build-windows}"
+mingw=x86_64-w64-mingw32
+
+if ! command -v "$mingw-g++" >/dev/null; then
+  echo "skipped: the Windows leg needs $mingw-g++ (Debian package g++-mingw-w64-x86-64)"
+  exit 0
+fi
+wine="$(command -v wine64 || true)"
+# Debian's wine64 keeps its loader out of PATH.
+if [ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64; fi
+if [ -z "$wine" ]; then
+  echo "skipped: the Windows leg needs wine64 (Debian package wine64)"
+  exit 0
+fi
+objdump="$(command -v "$mingw-objdump" || true)"
+if [ -z "$objdump" ]; then
+  echo "skipped: the Windows leg needs $mingw-objdump (Debian package binutils-mingw-w64-x86-64)"
+  exit 0
+fi
+
+# GDI under Wine draws with the system's fonts (fontconfig): without any,
+# the HUD has no real font to measure.
+if command -v fc-list >/dev/null && [ -z "$(fc-list : family | head -n 1)" ]; then
+  echo "FAILED: no fonts for Wine's GDI; install fonts-liberation" >&2
+  exit 1
+fi
+
+echo "== Windows build: MinGW-w64 into $build"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
+  -DQOR_WINE="$wine" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+echo "== QOR.dll exports exactly the three entry points"
+module="$build/modules/QOR.dll"
+headers="$("$objdump" -p "$module")"
+exports="$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" |
+  sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')"
+echo "exports: $exports"
+if [ "$exports" != "GetModuleVersion ovcExit ovcInit " ]; then
+  echo "FAILED: QOR.dll must export exactly GetModuleVersion, ovcExit and ovcInit" >&2
+  exit 1
+fi
+# The module takes the host calls from the host's DLL, as from a real host.
+if ! grep -q 'DLL Name: qorhost.dll' <<<"$headers"; then
+  echo "FAILED: QOR.dll does not import from qorhost.dll" >&2
+  exit 1
+fi
+
+# Wine without a display, in a prefix of its own; its server's socket folder
+# (under TMPDIR) goes with it.
+unset DISPLAY WAYLAND_DISPLAY
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/qor-wine.XXXXXX")"
+export WINEPREFIX="$scratch/prefix" TMPDIR="$scratch/tmp"
+mkdir -p "$WINEPREFIX" "$TMPDIR"
+wineserver="$(dirname "$wine")/wineserver"
+cleanup() {
+  if [ -x "$wineserver" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+echo "== Wine prefix $WINEPREFIX"
+# One server for every test, kept until the end; the prefix is made once
+# before the tests start, so that parallel tests do not race to make it.
+if [ -x "$wineserver" ]; then "$wineserver" -p || true; fi
+if ! "$wine" wineboot -i >"$scratch/boot.log" 2>&1; then
+  cat "$scratch/boot.log" >&2
+  echo "FAILED: wine could not make its prefix" >&2
+  exit 1
+fi
+
+echo "== The chosen scripts, run by qorsim.exe under Wine"
+ctest --test-dir "$build" -L windows --output-on-failure -j "$(nproc)"
