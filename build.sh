@@ -2,12 +2,16 @@
 # One entry point for a newcomer: installs what the build needs (when run as
 # root on Debian), builds, and runs the demo or the tests.
 #   ./build.sh demo    build and run the demo in the stand-in host
+#                      (./build.sh demo play: live play in the terminal)
 #   ./build.sh test    build and run every test
 #   ./build.sh build   build only
+#   ./build.sh bench   build and run the benchmarks (BENCHMARKS.md)
+#   ./build.sh callgrind  build and count instructions per frame (BENCHMARKS.md)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${QOR_BUILD_DIR:-$here/build}"
-packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  libncurses-dev valgrind)
 
 need_install() {
   command -v cmake >/dev/null || return 0
@@ -29,21 +33,33 @@ setup() {
   fi
 }
 
+# With a target name, builds only that target and what it needs.
 configure_and_build() {
   cmake -S "$here" -B "$build" -G Ninja >/dev/null
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "$(nproc)" ${1:+--target "$1"}
 }
 
 case "${1:-demo}" in
   setup) setup ;;
   build) setup; configure_and_build ;;
   demo)
-    setup; configure_and_build; shift || true
-    if [ $# -eq 0 ]; then
-      # The bundled demo: the base and its visitors, driven by a short script.
-      set -- run "$here/examples/scenarios/visitors.scn" --script "$here/examples/scripts/demo.qs"
-    fi
+    # qorsim and the modules it runs are enough for the demo: no tests.
+    setup; configure_and_build qorsim; shift || true
+    # With no arguments qorsim tells its bundled demo; any arguments go to it.
     exec "$build/qorsim" "$@" ;;
   test) setup; configure_and_build; ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
-  *) echo "usage: $0 demo|test|build|setup" >&2; exit 2 ;;
+  bench)
+    # The per-frame budget in time (Google Benchmark); any arguments go to
+    # qor_bench. See BENCHMARKS.md.
+    setup; configure_and_build; shift || true
+    if [ ! -x "$build/qor_bench" ]; then
+      echo "no benchmarks: Google Benchmark (libbenchmark-dev) was not found" >&2
+      exit 2
+    fi
+    exec "$build/qor_bench" "$@" ;;
+  callgrind)
+    # The per-frame budget in instructions (valgrind); see BENCHMARKS.md.
+    setup; configure_and_build; shift || true
+    exec "$here/bench/callgrind.sh" "$build" "$@" ;;
+  *) echo "usage: $0 demo|test|build|setup|bench|callgrind" >&2; exit 2 ;;
 esac

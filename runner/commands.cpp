@@ -9,8 +9,11 @@
 #include <set>
 
 #include "keys.h"
+#include "module_checks.h"
+#include "picture.h"
 #include "record.h"
 #include "sound_probe.h"
+#include "view.h"
 
 namespace qorsim {
 
@@ -268,6 +271,23 @@ Outcome CmdDock(Session&, const std::vector<Token>& a) {
               a[3].text);
 }
 
+Outcome CmdPicture(Session& s, const std::vector<Token>& a) {
+  std::string path, error;
+  Outcome e;
+  if (!FolderPath(s, a[0], &path, &e)) return e;
+  BaseView view = LookAtBase(s.font);
+  if (!WritePicture(path, view, &error)) return Error(error);
+  return Done("picture of " + (view.found ? view.name : std::string("the vessels")) +
+              " from above drawn to " + a[0].text);
+}
+
+bool CheckPictureName(const std::vector<Token>& a, std::string* error) {
+  const std::string& f = a[0].text;
+  if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0) return true;
+  *error = "the picture is an SVG file: its name ends in .svg";
+  return false;
+}
+
 // ---------------------------------------------------------------- print
 
 Outcome CmdPrintDebug(Session&, const std::vector<Token>&) {
@@ -401,9 +421,10 @@ Outcome CmdExpectHud(Session& s, const std::vector<Token>& a) {
   for (const sim::HudText& t : W().DrawHud(h, s.font)) {
     if (t.x != x || t.y != y) continue;
     bool same_colour = !colour || t.color == static_cast<COLORREF>(Int(a[3]));
-    if (t.text == a[2].text && same_colour)
+    // A text the device context refused is not on the HUD.
+    if (t.text == a[2].text && same_colour && t.drawn)
       return Done("ok, " + Quote(t.text) + " at " + at + (colour ? " in " + Hex(t.color) : ""));
-    seen.push_back(Quote(t.text) + " in " + Hex(t.color));
+    seen.push_back(Quote(t.text) + " in " + Hex(t.color) + (t.drawn ? "" : " (TextOutA failed)"));
   }
   std::string wanted =
       Quote(a[2].text) + (colour ? " in " + Hex(static_cast<unsigned>(Int(a[3]))) : "");
@@ -648,6 +669,7 @@ const std::vector<Command> kCommands = {
     {"save", "w", "save FILE", CmdSave, nullptr},
     {"load", "w", "load FILE", CmdLoad, nullptr},
     {"dock", "wiwi", "dock VESSEL PORT OTHER PORT", CmdDock, nullptr},
+    {"picture", "w", "picture FILE.svg", CmdPicture, CheckPictureName},
     {"print debug", "", "print debug", CmdPrintDebug, nullptr},
     {"print hud", "", "print hud", CmdPrintHud, nullptr},
     {"print anims", "w", "print anims VESSEL", CmdPrintAnims, nullptr},
@@ -680,6 +702,8 @@ const std::vector<Command> kCommands = {
     {"expect nosound", "", "expect nosound", CmdExpectNoSound, nullptr},
     {"expect key", "ki", "expect key NAME RESULT", CmdExpectKey, nullptr},
     {"expect keyup", "ki", "expect keyup NAME RESULT", CmdExpectKeyUp, nullptr},
+    {"expect loadhook", "w", "expect loadhook CLASS", CmdExpectLoadHook, nullptr},
+    {"expect unload", "w", "expect unload CLASS", CmdExpectUnload, nullptr},
 };
 
 bool CheckKind(char kind, const Token& t, std::string* error) {

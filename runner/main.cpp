@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "commands.h"
+#include "demo.h"
+#include "picture.h"
+#include "play.h"
 #include "script.h"
+#include "view.h"
 #include "working_folder.h"
 #include "world.h"
 
@@ -24,15 +28,22 @@ using qorsim::Outcome;
 namespace {
 
 const char kUsage[] =
-    "usage: qorsim run SCENARIO [--script FILE] [--step SECONDS] [--hud-font H W]\n"
+    "usage: qorsim [demo [--keep] [--picture FILE.svg]]\n"
+    "       qorsim play [SCENARIO] [--sound VARIANT] [--no-crew-addon]\n"
+    "       qorsim run SCENARIO [--script FILE] [--step SECONDS] [--hud-font H W]\n"
     "                           [--sound VARIANT] [--no-crew-addon] [--keep]\n"
-    "  Runs SCENARIO in the stand-in host in a fresh working folder, then the script\n"
+    "                           [--picture FILE.svg]\n"
+    "  qorsim alone, or qorsim demo, tells the bundled demo: a tour of the base.\n"
+    "  play runs SCENARIO (the demo's when none is given) in real time in the\n"
+    "  terminal, driven by the base's keys.\n"
+    "  run runs SCENARIO in the stand-in host in a fresh working folder, then the script\n"
     "  (read from standard input when no --script is given), then stops.\n"
     "  --step SECONDS   frame length of run and frame (default 0.02)\n"
     "  --hud-font H W   height and average width of the HUD font in pixels (default 16 7)\n"
     "  --sound VARIANT  put the sound add-on variant VARIANT into the working folder\n"
     "  --no-crew-addon  leave the crew add-on's module modules/UMmu.dll out\n"
-    "  --keep           keep the working folder and print its path\n";
+    "  --keep           keep the working folder and print its path\n"
+    "  --picture FILE.svg  draw the base from above when the run ends (demo: at its end)\n";
 
 enum Status { kHeld = 0, kFailed = 1, kError = 2 };
 
@@ -43,6 +54,7 @@ struct Options {
   std::string sound;
   bool crewAddon = true;
   bool keep = false;
+  std::string picture;
 };
 
 int Usage(const std::string& why) {
@@ -62,6 +74,10 @@ bool PositiveInt(const char* s, int* v) {
   if (*end != 0 || end == s || n <= 0 || n > 1000) return false;
   *v = static_cast<int>(n);
   return true;
+}
+
+bool SvgName(const std::string& f) {
+  return f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0;
 }
 
 // Returns -1 when the options are good, else the exit status.
@@ -94,6 +110,9 @@ int ParseOptions(int argc, char** argv, Options* o) {
       o->crewAddon = false;
     } else if (a == "--keep") {
       o->keep = true;
+    } else if (a == "--picture" && value(1)) {
+      o->picture = argv[++i];
+      if (!SvgName(o->picture)) return Usage("--picture needs a file name ending in .svg");
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage("unknown option or missing value: " + a);
     } else if (o->scenario.empty()) {
@@ -252,6 +271,19 @@ int Run(const Options& o, const char* argv0) {
       std::printf("qorsim: %zu sound calls while loading, checked by expect sound\n",
                   loading_sounds);
     status = interactive ? RunInteractive(session) : RunScript(session, lines, script_name);
+    if (!o.picture.empty() && status != kError) {
+      // The caller names the file from their own folder.
+      fs::path picture =
+          fs::path(o.picture).is_absolute() ? fs::path(o.picture) : fs::path(caller) / o.picture;
+      qorsim::BaseView view = qorsim::LookAtBase(o.font);
+      if (qorsim::WritePicture(picture.string(), view, &error)) {
+        std::printf("qorsim: picture of %s drawn to %s\n",
+                    view.found ? view.name.c_str() : "the vessels", o.picture.c_str());
+      } else {
+        std::cerr << "qorsim: " << error << "\n";
+        status = kError;
+      }
+    }
   }
   world.Clear();
   std::error_code ec;
@@ -261,7 +293,52 @@ int Run(const Options& o, const char* argv0) {
 
 }  // namespace
 
+// qorsim demo [--keep] [--picture FILE.svg]
+static int Demo(int argc, char** argv) {
+  qorsim::DemoOptions o;
+  o.installDir = qorsim::InstallDir(argv[0]);
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--keep") {
+      o.keep = true;
+    } else if (a == "--picture" && i + 1 < argc && SvgName(argv[i + 1])) {
+      o.picture = argv[++i];
+    } else {
+      return Usage("demo takes --keep and --picture FILE.svg, not " + a);
+    }
+  }
+  return qorsim::RunDemo(o);
+}
+
+// qorsim play [SCENARIO] [--sound VARIANT] [--no-crew-addon]
+static int Play(int argc, char** argv) {
+  qorsim::PlayOptions o;
+  o.installDir = qorsim::InstallDir(argv[0]);
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--sound" && i + 1 < argc) {
+      o.sound = argv[++i];
+      if (o.sound.empty() || o.sound.find('/') != std::string::npos || o.sound == "..")
+        return Usage("--sound needs the name of a variant");
+    } else if (a == "--no-crew-addon") {
+      o.crewAddon = false;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option or missing value: " + a);
+    } else if (o.scenario.empty()) {
+      o.scenario = a;
+    } else {
+      return Usage("more than one scenario: " + a);
+    }
+  }
+  return qorsim::RunPlay(o);
+}
+
 int main(int argc, char** argv) {
+  // No arguments: the demo, so that a newcomer sees the base at once.
+  if (argc < 2) return Demo(argc, argv);
+  std::string verb = argv[1];
+  if (verb == "demo") return Demo(argc, argv);
+  if (verb == "play") return Play(argc, argv);
   Options options;
   int status = ParseOptions(argc, argv, &options);
   if (status >= 0) return status;

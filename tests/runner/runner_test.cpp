@@ -159,8 +159,8 @@ TEST(Runner, ScriptFilesLieInTheWorkingFolderWhichGoesAwayUnlessKept) {
 }
 
 TEST(Runner, UsageErrorsGiveStatusTwo) {
+  // No arguments at all is the demo (tests/demo), not a usage error.
   const char* cases[] = {
-      "",
       "fly s.scn",
       "run",
       "run s.scn --step 0",

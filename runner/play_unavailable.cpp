@@ -1,0 +1,15 @@
+// qorsim built without a terminal library: play says so.
+#include <cstdio>
+
+#include "play.h"
+
+namespace qorsim {
+
+int RunPlay(const PlayOptions&) {
+  std::fprintf(stderr,
+               "qorsim play: not built: no curses library was found when qorsim was built "
+               "(on Debian: apt-get install libncurses-dev, then build again)\n");
+  return 2;
+}
+
+}  // namespace qorsim
