@@ -120,9 +120,13 @@ void PadDoors(QOR& base) {
   PlayBaseWave(base, kWaveDoor);
 }
 
-// The lift runs only through a fully open hatch...
+// The lift runs only through a fully open hatch... A hatch told to close, or a
+// lift told to rise, before the next frame still reads fully open or fully
+// down; letting the other start then would strand the lift just above the
+// bottom behind a shut hatch, with both interlocks refusing for good.
 void PadLift(QOR& base) {
   if (PadHatchPosition(base, base.selectedPadIndex) != 1.0) return;
+  if (PadHatchClosing(base, base.selectedPadIndex)) return;
   PlayBaseWave(base, kWaveLift);
   ToggleSelectedPadLift(base);
 }
@@ -130,6 +134,7 @@ void PadLift(QOR& base) {
 // ...and the hatch moves only over a lift that is fully down.
 void PadHatch(QOR& base) {
   if (PadLiftPosition(base, base.selectedPadIndex) != 0.0) return;
+  if (PadLiftRising(base, base.selectedPadIndex)) return;
   PlayBaseWave(base, kWaveAirlock);
   ToggleSelectedPadHatch(base);
 }

@@ -137,6 +137,17 @@ void ToggleSelectedPadLift(QOR& base) {
   if (ValidPad(pad)) ToggleMechanism(base, PadMechanism(Mechanism::PadLift1, pad));
 }
 
+bool MechanismsUnderWay(const QOR& base) {
+  // Closed and Open are 0 and 1: ORed together, the states stay below 2
+  // exactly when every mechanism rests. (Twenty of them in the loop, so that
+  // the compiler can take them four at a time.)
+  static_assert(kMechanismCount == 21, "twenty states and one more");
+  uint32_t bits = static_cast<uint32_t>(base.mechanismStates[kMechanismCount - 1]);
+  for (int i = 0; i < kMechanismCount - 1; ++i)
+    bits |= static_cast<uint32_t>(base.mechanismStates[i]);
+  return bits > 1u;
+}
+
 void StepMechanisms(QOR& base, double dt) {
   for (const MechanismSlots& m : kMechanisms) StepOne(base, m, dt);
 }
@@ -150,6 +161,27 @@ double PadLiftPosition(const QOR& base, int pad) {
   return ValidPad(pad) ? MechanismPosition(base, PadMechanism(Mechanism::PadLift1, pad)) : 0.0;
 }
 
+void PadLiftPositions(const QOR& base, double lifts[kPadCount]) {
+  static_assert(kPadCount == 5, "five lifts");
+  lifts[0] = MechanismPosition(base, Mechanism::PadLift1);
+  lifts[1] = MechanismPosition(base, Mechanism::PadLift2);
+  lifts[2] = MechanismPosition(base, Mechanism::PadLift3);
+  lifts[3] = MechanismPosition(base, Mechanism::PadLift4);
+  lifts[4] = MechanismPosition(base, Mechanism::PadLift5);
+}
+
 double PadHatchPosition(const QOR& base, int pad) {
   return ValidPad(pad) ? MechanismPosition(base, PadMechanism(Mechanism::PadHatch1, pad)) : 0.0;
+}
+
+bool PadLiftRising(const QOR& base, int pad) {
+  return ValidPad(pad) &&
+         base.mechanismStates[SlotsOf(PadMechanism(Mechanism::PadLift1, pad)).state] ==
+             DoorState::Opening;
+}
+
+bool PadHatchClosing(const QOR& base, int pad) {
+  return ValidPad(pad) &&
+         base.mechanismStates[SlotsOf(PadMechanism(Mechanism::PadHatch1, pad)).state] ==
+             DoorState::Closing;
 }

@@ -43,8 +43,17 @@ void ToggleSelectedPadLift(QOR& base);
 // Moves every mechanism that is under way and free to move by its rate times
 // dt, and sets its animations. Mechanisms at rest or held call nothing.
 void StepMechanisms(QOR& base, double dt);
+// False when every mechanism rests: most frames, the step has nothing to do.
+bool MechanismsUnderWay(const QOR& base);
 
 // 0 fully closed or down, 1 fully open or up. pad: 0..4.
 double PadLiftPosition(const QOR& base, int pad);
+// All five lifts, pads 1 to 5, for the pad points that follow them every frame.
+void PadLiftPositions(const QOR& base, double lifts[5]);
 double PadHatchPosition(const QOR& base, int pad);
 double MechanismPosition(const QOR& base, Mechanism m);
+// True while the mechanism has been started towards its open (or upper) end
+// and has not arrived there.
+bool PadLiftRising(const QOR& base, int pad);
+// True while the hatch has been started towards closed and is not shut yet.
+bool PadHatchClosing(const QOR& base, int pad);

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "module/qor.h"
 
@@ -21,13 +22,16 @@ void FormatMessage(QOR& base, const char* format, ...) {
 void ShowMessageLine(QOR& base) {
   char* debugLine = oapiDebugString();
   if (debugLine == nullptr) return;
-  // The host's line is shorter than the message line.
-  int i = 0;
-  for (; i < OAPI_DEBUGSTRING_SIZE - 1 && i < kMessageLineSize - 1 && base.messageLine[i] != '\0';
-       ++i) {
-    debugLine[i] = base.messageLine[i];
-  }
-  debugLine[i] = '\0';
+  // The host's line is shorter than the message line. This runs every frame
+  // while the base has the focus: find the end and copy in one go.
+  const size_t limit =
+      (OAPI_DEBUGSTRING_SIZE < kMessageLineSize ? OAPI_DEBUGSTRING_SIZE : kMessageLineSize) - 1;
+  const void* end = std::memchr(base.messageLine, '\0', limit);
+  const size_t length = end != nullptr
+                            ? static_cast<size_t>(static_cast<const char*>(end) - base.messageLine)
+                            : limit;
+  std::memcpy(debugLine, base.messageLine, length);
+  debugLine[length] = '\0';
 }
 
 void QOR::clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel) {

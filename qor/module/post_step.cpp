@@ -25,6 +25,6 @@ void QOR::clbkPostStep(double simt, double simdt, double mjd) {
   ReportArrivals(*this);
   CheckForCrash(*this);
   if (GetHandle() == oapiGetFocusObject()) ShowMessageLine(*this);
-  StepMechanisms(*this, simdt);
+  if (MechanismsUnderWay(*this)) StepMechanisms(*this, simdt);
   UpdatePadPoints(*this);
 }

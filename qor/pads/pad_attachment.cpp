@@ -106,8 +106,10 @@ void ReleaseSelectedPad(QOR& base) {
 }
 
 void UpdatePadPoints(QOR& base) {
+  double lifts[kPadCount];
+  PadLiftPositions(base, lifts);
   for (int i = 0; i < kPadCount; ++i) {
-    base.padPoints[i].y = base.liftTravel * PadLiftPosition(base, i) + base.padBaseHeights[i];
+    base.padPoints[i].y = base.liftTravel * lifts[i] + base.padBaseHeights[i];
     base.SetAttachmentParams(base.padAttachments[i], base.padPoints[i], kPadDirection,
                              kPadRotation);
   }

@@ -44,10 +44,14 @@ const MechanismCase kCases[] = {
     {"LiftOfAnotherPadFreezes", "O F4 F0.1 G F1 W F5", LiftAnim(1), kLiftSpeed, 0},
     {"LiftCarriesOnWhenItsPadIsSelectedAgain", "O F4 F0.1 G F1 W F5 W W W W F1", LiftAnim(1),
      2 * kLiftSpeed, 1},
-    // Lifts are stepped before hatches: in the frame in which the hatch
-    // starts to close the lift still moves, from then on it freezes.
-    {"LiftFreezesOnceItsHatchLeavesFullyOpen", "O F4 F0.1 G O F0.0004 F1", LiftAnim(1),
-     0.0004 * kLiftSpeed, 2},
+    // G then O, or O then G, before a frame: the second key is refused, so the
+    // lift never strands above the bottom behind a closing hatch.
+    {"HatchRefusedOnceTheLiftIsStarted", "O F4 F0.1 G O F0.0004 F1", LiftAnim(1),
+     1.0004 * kLiftSpeed, 1},
+    {"HatchStaysOpenOnceTheLiftIsStarted", "O F4 F0.1 G O F0.0004 F1", HatchPlusZAnim(1), 1.0, 1},
+    {"LiftRefusedOnceTheHatchIsClosing", "O F4 F0.1 O G F0.0004 F1", LiftAnim(1), 0.0, 2},
+    {"HatchClosesWhenTheLiftWasRefused", "O F4 F0.1 O G F0.0004 F1", HatchMinusZAnim(1),
+     1.0 - 1.0004 * kDoorSpeed, 2},
     {"LiftRefusedWhileTheHatchStandsAt0.9999", "O F3.9996 G F1 F1 F1", LiftAnim(1), 0.0, 0},
     // The hatch turns Open in the same frame: three calls.
     {"LiftStartsOnceTheHatchIsExactlyOpen", "O F3.9996 F1 G F1", LiftAnim(1), kLiftSpeed, 3},
