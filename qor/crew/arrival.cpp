@@ -24,6 +24,15 @@ constexpr int kCrewPrefixLength = 5;  // "UMmu_" or "UMmuT"
 const char kTransferFile[] = "config\\UMmutmpT.cfg";
 constexpr int kRecordNameSize = 40;
 
+// The scan asks this of every vessel of the simulation, so it is made here
+// rather than by a library call; a shorter name stops at its end mark.
+bool IsCrewClass(const char* className) {
+  for (int i = 0; i < 4; ++i) {
+    if (className[i] != kCrewClassPrefix[i]) return false;
+  }
+  return true;
+}
+
 // Whole part of an attachment coordinate; values no integer can hold are
 // brought into range first, since converting them would be undefined.
 int32_t TruncateToInt(double v) {
@@ -41,6 +50,7 @@ bool ReadTransferRecord() {
   unsigned char raw[kExchangeRecordSize];
   size_t got = 0;
   if (std::FILE* f = std::fopen(path, "rb")) {
+    std::setvbuf(f, nullptr, _IONBF, 0);  // no stream buffer on the heap in the per-frame step
     got = std::fread(raw, 1, sizeof raw, f);
     std::fclose(f);
   }
@@ -90,7 +100,7 @@ int CrewLink::DetectArrival() {
     VESSEL* v = oapiGetVesselInterface(h);
     if (v == nullptr) continue;
     const char* className = v->GetClassNameA();
-    if (className == nullptr || std::strncmp(className, kCrewClassPrefix, 4) != 0) continue;
+    if (className == nullptr || !IsCrewClass(className)) continue;
     const DWORD children = v->AttachmentCount(true);
     if (children < 2) continue;
 

@@ -2,13 +2,18 @@
 // crew airlock attachment.
 #include <cstring>
 
+#include "crew/crew_link_table.h"
 #include "crew/crew_manager.h"
 
 namespace {
 
 CrewLink g_crewLinks[kCrewLinkCount] = {};
-// Next index a successful Bind takes; indices are never given back.
+// Next index a successful Bind takes, 0, 1, 2 ... in binding order.
 int g_nextCrewLink = 0;
+// Records whose base is gone. They are handed out again only once every
+// record has been handed out once: a process that loads scenario after
+// scenario would otherwise run out of records, and its later bases of crew.
+bool g_crewLinkReleased[kCrewLinkCount] = {};
 CrewExchangeRecord g_exchangeRecord = {};
 
 }  // namespace
@@ -23,10 +28,31 @@ CrewLink& CrewLinkAt(int index) {
 
 int CrewLinksHandedOut() { return g_nextCrewLink; }
 
-// Hands out the next record of the table; -1 once all are in use.
-int CrewLinkNextFree() { return g_nextCrewLink < kCrewLinkCount ? g_nextCrewLink : -1; }
+// Hands out the next record of the table, then records given back; -1 once
+// all are in use.
+int CrewLinkNextFree() {
+  if (g_nextCrewLink < kCrewLinkCount) return g_nextCrewLink;
+  for (int i = 0; i < kCrewLinkCount; ++i) {
+    if (g_crewLinkReleased[i]) return i;
+  }
+  return -1;
+}
+
 void CrewLinkTake() {
-  if (g_nextCrewLink < kCrewLinkCount) ++g_nextCrewLink;
+  const int index = CrewLinkNextFree();
+  if (index < 0) return;
+  if (index == g_nextCrewLink) {
+    ++g_nextCrewLink;
+  } else {
+    g_crewLinkReleased[index] = false;
+  }
+}
+
+void CrewLinkRelease(int index) {
+  if (index < 0 || index >= kCrewLinkCount) return;
+  // Nothing of the gone base may linger for the next one.
+  std::memset(&g_crewLinks[index], 0, sizeof g_crewLinks[index]);
+  g_crewLinkReleased[index] = true;
 }
 
 void CrewLink::Reset(OBJHANDLE owner) {
@@ -62,6 +88,10 @@ void CrewLink::PublishFreeSeats(int freeSeats) {
   publishedFreeSeats = freeSeats;
   publishedReserve = 0;
   PublishAirlock();
+}
+
+CrewManager::~CrewManager() {
+  if ((state_ & kBound) != 0) CrewLinkRelease(linkIndex_);
 }
 
 CrewLink* CrewManager::Link() const {

@@ -6,3 +6,6 @@
 int CrewLinkNextFree();
 // Marks that index as taken.
 void CrewLinkTake();
+// The base of that record is gone: the record may serve a later base once
+// every record has been handed out.
+void CrewLinkRelease(int index);

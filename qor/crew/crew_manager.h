@@ -83,6 +83,13 @@ class CrewManager {
  public:
   enum StateFlag : int32_t { kBound = 1, kAirlockDefined = 2 };
 
+  CrewManager() = default;
+  // Gives the crew link record back to the table.
+  ~CrewManager();
+  // One manager per link record.
+  CrewManager(const CrewManager&) = delete;
+  CrewManager& operator=(const CrewManager&) = delete;
+
   // roster
   int Bind(OBJHANDLE owner);
   int SetSeatCount(int n);

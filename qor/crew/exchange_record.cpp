@@ -51,6 +51,9 @@ bool WriteExchangeFile(const char* hostName) {
   if (HostPath(hostName, path, sizeof path) == nullptr) return false;
   std::FILE* f = std::fopen(path, "wb");
   if (f == nullptr) return false;
+  // One write of one record: the stream needs no buffer of its own, which
+  // would be a heap allocation in the key handler.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   unsigned char bytes[kExchangeRecordSize];
   EncodeExchangeRecord(SharedExchangeRecord(), bytes);
   bool ok = std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;

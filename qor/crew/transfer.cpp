@@ -11,6 +11,25 @@ namespace {
 
 bool IsCrewAirlockId(const char* id) { return id != nullptr && std::strcmp(id, "UMmu") == 0; }
 
+// One exchange file serves every transfer of the simulation. While a transfer
+// vessel waits for its receiver, its member is only in that file, and a second
+// transfer would write over it: the first member would be lost, and the
+// second would arrive twice or never.
+bool TransferPending() {
+  for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
+    OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
+    VESSEL* v = h != nullptr ? oapiGetVesselInterface(h) : nullptr;
+    if (v == nullptr) continue;
+    const char* className = v->GetClassNameA();
+    const char* name = v->GetName();
+    if (className != nullptr && std::strncmp(className, "UMmu", 4) == 0 && name != nullptr &&
+        std::strncmp(name, "UMmuT", 5) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int CrewLink::DockedFreeSeats() {
@@ -60,6 +79,7 @@ int SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int p
       CrewTextLength(receiverName, kReceiverNameMax) > static_cast<size_t>(kReceiverNameMax)) {
     return kSpawnNoVessel;
   }
+  if (TransferPending()) return kSpawnNoVessel;
 
   VESSELSTATUS vs;
   std::memset(&vs, 0, sizeof vs);
