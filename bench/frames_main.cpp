@@ -1,0 +1,88 @@
+// qor_frames: runs frames of one kind in a world of the given size, for
+// counting instructions under callgrind. Only qor_measured_frames is meant to
+// be measured (--toggle-collect=qor_measured_frames); the world is built and
+// warmed up outside it.
+//   qor_frames KIND [FRAMES] [VESSELS]
+//   KIND: rest, moving, open, scan, floor-rest, floor-scan, attach (presses of
+//   key K instead of frames)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench_world.h"
+
+namespace {
+
+struct KindRow {
+  const char* name;
+  qorbench::Kind kind;
+  bool floor;      // the measuring vessel steps, not the base
+  DWORD floorKey;  // its floor
+  double dt;
+  DWORD key;  // pressed instead of a frame
+};
+
+const KindRow kKinds[] = {
+    {"rest", qorbench::Kind::Rest, false, 0, qorbench::kFrame, 0},
+    {"moving", qorbench::Kind::Moving, false, 0, qorbench::kTinyFrame, 0},
+    {"open", qorbench::Kind::AirlockOpen, false, 0, qorbench::kTinyFrame, 0},
+    {"scan", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0},
+    {"floor-rest", qorbench::Kind::Rest, true, OAPI_KEY_R, qorbench::kFrame, 0},
+    {"floor-scan", qorbench::Kind::Rest, true, OAPI_KEY_S, qorbench::kFrame, 0},
+    {"attach", qorbench::Kind::Rest, false, 0, qorbench::kFrame, OAPI_KEY_K},
+};
+
+}  // namespace
+
+extern "C" __attribute__((noinline)) void qor_measured_frames(OBJHANDLE who, double dt, DWORD key,
+                                                              int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (key != 0) {
+      qorbench::Key(key);
+    } else {
+      qorbench::W().StepVessel(who, dt);
+    }
+  }
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: qor_frames KIND [FRAMES] [VESSELS]\n");
+    return 2;
+  }
+  const KindRow* row = nullptr;
+  for (const KindRow& k : kKinds) {
+    if (std::strcmp(argv[1], k.name) == 0) row = &k;
+  }
+  const int frames = argc > 2 ? std::atoi(argv[2]) : 1000;
+  const int vessels = argc > 3 ? std::atoi(argv[3]) : 1;
+  if (row == nullptr || frames < 1 || vessels < 1) {
+    std::fprintf(stderr, "qor_frames: unknown kind or bad count\n");
+    return 2;
+  }
+  qorbench::Bench& b = qorbench::Bench::Get();
+  std::string error;
+  if (!b.Open(&error) || !b.World(vessels, row->kind, &error)) {
+    std::fprintf(stderr, "qor_frames: %s\n", error.c_str());
+    b.Close();
+    return 1;
+  }
+  if (row->floor) b.FloorMode(row->floorKey);
+  OBJHANDLE who = row->floor ? b.floor() : b.base();
+  // A scan first, so that the quiet frames start from a fresh timer.
+  if (row->kind == qorbench::Kind::AirlockOpen) qorbench::W().StepVessel(who, qorbench::kScanFrame);
+  sim::CallCounts calls;
+  if (row->key != 0) {
+    qorbench::W().ResetCalls();
+    qorbench::Key(row->key);
+    calls = qorbench::W().Calls(who);  // the base's own, without the ships'
+  } else {
+    calls = b.StepCalls(who, row->dt);
+  }
+  qor_measured_frames(who, row->dt, row->key, frames);
+  std::printf("%s: %d frames, %d vessels, %llu host calls per frame\n", row->name, frames, vessels,
+              static_cast<unsigned long long>(calls.Total()));
+  b.Close();
+  return 0;
+}
