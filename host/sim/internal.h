@@ -33,7 +33,10 @@ constexpr uint64_t kDefaultSeed = 0x5152u;
 // A loaded vessel module: the class it makes and its three entry points.
 struct Module {
   std::string className;
+  std::string file;  // the module file loaded
   void* handle = nullptr;
+  int initLibOwn = 0;    // InitLib calls with its own handle while it loaded
+  int initLibOther = 0;  // InitLib calls with another handle while it loaded
   VESSEL* (*init)(OBJHANDLE, int) = nullptr;
   void (*exit)(VESSEL*) = nullptr;
   int (*version)() = nullptr;
@@ -161,6 +164,8 @@ struct Host {
   std::map<std::string, std::unique_ptr<MeshRecord>> meshes;
   std::vector<HINSTANCE> initLibCalls;
   void* soundAddon = nullptr;
+  bool unloading = false;       // a class module is leaving the process
+  int callsWhileUnloading = 0;  // host calls made meanwhile
 
   Host();
   void ResetDebugLine();
@@ -209,6 +214,13 @@ int IndexOf(const Vessel* v);
 
 // modules.cpp
 Module* FindModule(const std::string& className, std::string* error);
+// Any host call counts here while a module is leaving the process.
+inline void NoteUnloadingCall() {
+  if (H().unloading) ++H().callsWhileUnloading;
+}
+
+// hud.cpp: lets the HUD surface see the texts a newly loaded module draws.
+void WatchHudText(void* module);
 
 // objects.cpp
 Vessel* MakeVessel(const std::string& name, const std::string& className, std::string* error);

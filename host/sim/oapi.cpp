@@ -38,9 +38,9 @@ OAPIFUNC void oapiGetObjectName(OBJHANDLE hObj, char* name, int n) {
   CountCaller(HostCall::oapiGetObjectName);
   if (name == nullptr || n <= 0) return;
   sim::Object* o = sim::AsObject(hObj);
-  const std::string text = o ? o->name : std::string();
-  const size_t len = std::min(text.size(), static_cast<size_t>(n - 1));
-  std::memcpy(name, text.data(), len);
+  // Straight from the record: the scan and the HUD ask for names every time.
+  const size_t len = o ? std::min(o->name.size(), static_cast<size_t>(n - 1)) : 0;
+  if (len > 0) std::memcpy(name, o->name.data(), len);
   name[len] = '\0';
 }
 
@@ -130,6 +130,7 @@ OAPIFUNC double oapiRand() {
 OAPIFUNC int Date2Int(const char* date) {
   static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  sim::NoteUnloadingCall();
   if (date == nullptr) return 0;
   char month[4] = {};
   int day = 0, year = 0, used = 0;

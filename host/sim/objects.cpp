@@ -12,6 +12,12 @@ Vessel* MakeVessel(const std::string& name, const std::string& className, std::s
     if (error) *error = "empty vessel name";
     return nullptr;
   }
+  // Names travel as zero-terminated texts: with a NUL inside, a name would be
+  // another name there, and the scenario saved with it would not load again.
+  if (name.find('\0') != std::string::npos) {
+    if (error) *error = "vessel name holds a NUL byte";
+    return nullptr;
+  }
   for (const Vessel* other : h.order) {
     if (other->name == name) {
       if (error) *error = "duplicate vessel name \"" + name + "\"";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "internal.h"
 
@@ -54,10 +55,18 @@ bool ReadIndex(const std::string& t, int* out) {
   return true;
 }
 
-std::string Join(const std::vector<std::string>& t, size_t from, size_t to) {
-  std::string s;
-  for (size_t i = from; i < to; ++i) s += (i > from ? " " : "") + t[i];
-  return s;
+// Where each word of the line starts and ends, split at the blanks that
+// block headers are trimmed of: a vessel name may hold any other character.
+std::vector<std::pair<size_t, size_t>> WordSpans(const std::string& line) {
+  std::vector<std::pair<size_t, size_t>> spans;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) spans.emplace_back(start, i);
+  }
+  return spans;
 }
 
 std::string Vec(const VECTOR3& v) {
@@ -259,23 +268,28 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
     return;
   }
   if (key == "DOCKED" || key == "ATTACHED") {
-    // The vessel name in the middle may hold blanks.
+    // The vessel name in the middle is the text from the third word to the
+    // last one, exactly as its block header has it, blanks inside included.
     PendingLink link;
     link.vessel = v;
     link.dock = key == "DOCKED";
-    if (t.size() < 4) {
+    const std::string text(line);
+    const std::vector<std::pair<size_t, size_t>> w = WordSpans(text);
+    if (w.size() < 4 || text.substr(w[0].first, w[0].second - w[0].first) != key) {
       Report(v, "bad " + key + " line");
       return;
     }
-    link.other = Join(t, 2, t.size() - 1);
+    const std::string first = text.substr(w[1].first, w[1].second - w[1].first);
+    const std::string last = text.substr(w.back().first, w.back().second - w.back().first);
+    link.other = text.substr(w[2].first, w[w.size() - 2].second - w[2].first);
     if (link.dock) {
-      if (!ReadIndex(t[1], &link.port) || !ReadIndex(t.back(), &link.otherPort)) {
+      if (!ReadIndex(first, &link.port) || !ReadIndex(last, &link.otherPort)) {
         Report(v, "bad number in DOCKED line");
         return;
       }
     } else {
-      link.ownId = t[1];
-      link.otherId = t.back();
+      link.ownId = first;
+      link.otherId = last;
     }
     if (v->loading != nullptr) {
       link.line = v->loading->currentLine;
@@ -443,6 +457,27 @@ bool World::SaveScenario(const std::string& path, std::string* error) {
     return false;
   }
   return true;
+}
+
+std::vector<std::string> World::SavedLines(OBJHANDLE h) {
+  std::vector<std::string> lines;
+  Vessel* v = AsVessel(h);
+  if (v == nullptr || !v->alive) return lines;
+  ScenarioWriter w;
+  {
+    BusyScope busy;
+    CallbackScope scope(v);
+    v->iface2->clbkSaveState(&w);
+  }
+  size_t start = 0;
+  while (start < w.out.size()) {
+    size_t end = w.out.find('\n', start);
+    if (end == std::string::npos) end = w.out.size();
+    size_t first = w.out.find_first_not_of(' ', start);
+    if (first < end) lines.push_back(w.out.substr(first, end - first));
+    start = end + 1;
+  }
+  return lines;
 }
 
 OBJHANDLE World::CreateVesselFromLines(const std::string& name, const std::string& className,

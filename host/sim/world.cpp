@@ -37,6 +37,7 @@ Vessel* AsVessel(OBJHANDLE h) {
 }
 
 Vessel* Own(OBJHANDLE hook, HostCall c) {
+  NoteUnloadingCall();
   Object* o = static_cast<Object*>(hook);
   if (o == nullptr || o->magic != kObjectMagic || o->isBody) return nullptr;
   Vessel* v = static_cast<Vessel*>(o);
@@ -46,6 +47,7 @@ Vessel* Own(OBJHANDLE hook, HostCall c) {
 
 void CountCaller(HostCall c) {
   Host& h = H();
+  NoteUnloadingCall();
   if (h.uncounted == 0 && !h.callbacks.empty()) ++h.callbacks.back()->calls.n[static_cast<int>(c)];
 }
 
@@ -263,6 +265,17 @@ void World::Frame(double dt) {
     v->iface2->clbkPostStep(h.simt, dt, mjd);
   }
   FollowParents();
+}
+
+void World::StepVessel(OBJHANDLE h, double dt) {
+  Vessel* v = AsVessel(h);
+  if (v == nullptr) return;
+  Host& host = H();
+  BusyScope busy;
+  host.simt += dt;
+  host.lastStep = dt;
+  CallbackScope scope(v);
+  v->iface2->clbkPostStep(host.simt, dt, kStartMjd + host.simt / 86400.0);
 }
 
 double World::SimTime() const { return H().simt; }

@@ -86,6 +86,23 @@ struct HudText {
   COLORREF color = 0;
   std::string text;  // exactly `length` bytes as passed
   int length = 0;
+  bool drawn = true;  // what TextOutA returned: the device context took the text
+};
+
+// A class module as the host loaded it, and what its load hook did then.
+struct ModuleView {
+  std::string className;
+  std::string file;        // the module file
+  void* handle = nullptr;  // its instance handle
+  int initLibOwn = 0;      // InitLib calls with its own instance handle while it loaded
+  int initLibOther = 0;    // InitLib calls with any other handle meanwhile
+};
+
+// What taking a class module out of the process showed.
+struct UnloadView {
+  std::string file;
+  bool left = false;  // the file is no longer loaded into the process
+  int hostCalls = 0;  // host calls (InitLib, oapi*, VESSEL) made while it left
 };
 
 struct AttachmentView {
@@ -151,11 +168,22 @@ class OAPIFUNC World {
   void* SoundAddonHandle() const;
   // Every module instance that called InitLib, in call order.
   std::vector<HINSTANCE> InitLibCalls() const;
+  // The loaded module of a class (false when none is loaded), and whether it
+  // exports `name`, looked up as a module looks itself up.
+  bool ModuleOf(const std::string& className, ModuleView* out) const;
+  bool ModuleExports(const std::string& className, const std::string& name) const;
+  // Takes a class module out of the process, as a host does when it is done
+  // with it; refused while a vessel of the class exists. The next vessel of
+  // the class loads it again.
+  bool UnloadModule(const std::string& className, UnloadView* out, std::string* error);
 
   // Reads a scenario (replacing the world) or writes the current one. On a
   // failure the message names the file and the line, and the world is empty.
   bool LoadScenario(const std::string& path, std::string* error);
   bool SaveScenario(const std::string& path, std::string* error);
+  // The lines of h's scenario block as its clbkSaveState writes them now,
+  // without the leading blanks; nothing is written to a file.
+  std::vector<std::string> SavedLines(OBJHANDLE h);
 
   // Creates a vessel as a scenario block NAME:CLASS with these lines would.
   OBJHANDLE CreateVesselFromLines(const std::string& name, const std::string& className,
@@ -191,6 +219,10 @@ class OAPIFUNC World {
   // clbkPostStep runs in index order, attached children follow their parents,
   // and vessels deleted during the frame are destroyed.
   void Frame(double dt);
+  // Only h's clbkPostStep, called as a frame calls it (the clock advances by
+  // dt first), and nothing else of a frame: no vessel moves, no other vessel
+  // steps. For measuring what one vessel does per frame.
+  void StepVessel(OBJHANDLE h, double dt);
   double SimTime() const;
   double LastStep() const;
   void SeedRand(uint64_t seed);
