@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -333,7 +334,9 @@ static int Play(int argc, char** argv) {
   return qorsim::RunPlay(o);
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+int Dispatch(int argc, char** argv) {
   // No arguments: the demo, so that a newcomer sees the base at once.
   if (argc < 2) return Demo(argc, argv);
   std::string verb = argv[1];
@@ -343,4 +346,17 @@ int main(int argc, char** argv) {
   int status = ParseOptions(argc, argv, &options);
   if (status >= 0) return status;
   return Run(options, argv[0]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file system refusal (no temporary folder, a path too long) is an
+  // error of the run, not a crash.
+  try {
+    return Dispatch(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qorsim: %s\n", e.what());
+    return 2;
+  }
 }

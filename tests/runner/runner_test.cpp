@@ -182,4 +182,16 @@ TEST(Runner, UsageErrorsGiveStatusTwo) {
   }
 }
 
+// Without a place for its working folder the run is refused, not crashed.
+TEST(Runner, MissingTemporaryFolderIsAnError) {
+  Sandbox box;
+  box.WriteFile("s.scn", kScenario);
+  std::string command = "cd '" + box.Dir() + "' && TMPDIR='" + box.Path("no/such/folder") +
+                        "' '" QORSIM_PATH "' run s.scn >qorsim.out 2>qorsim.err </dev/null";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_NE(box.ReadFile("qorsim.err").find("qorsim:"), std::string::npos);
+}
+
 }  // namespace
