@@ -59,3 +59,13 @@ bool WriteExchangeFile(const char* hostName) {
   bool ok = std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
   return std::fclose(f) == 0 && ok;
 }
+
+void SetRecordMember(CrewExchangeRecord& record, int age, int pulse, int parameter, int weight,
+                     int ejectFlag) {
+  record.age = age;
+  record.pulse = pulse;
+  record.parameter = parameter;
+  record.weight = weight;
+  record.reserved = 0;
+  record.ejectFlag = ejectFlag;
+}

@@ -9,6 +9,10 @@ constexpr int kExchangeRecordSize = 104;
 void EncodeExchangeRecord(const CrewExchangeRecord& record, unsigned char out[kExchangeRecordSize]);
 void DecodeExchangeRecord(const unsigned char in[kExchangeRecordSize], CrewExchangeRecord& record);
 
+// The member's numbers of a record, as every writer fills them.
+void SetRecordMember(CrewExchangeRecord& record, int age, int pulse, int parameter, int weight,
+                     int ejectFlag);
+
 // Writes the shared record to the file (a host working-folder name such as
 // "config\UMmutmp.cfg"); false when the file cannot be written.
 bool WriteExchangeFile(const char* hostName);

@@ -92,12 +92,7 @@ int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int 
   CrewCopyText(record.name, sizeof record.name, vesselName, kCrewVesselNameMax);
   std::memset(record.mesh, 0, sizeof record.mesh);
   CrewCopyText(record.mesh, sizeof record.mesh, mesh, kCrewVesselNameMax);
-  record.age = age;
-  record.pulse = pulse;
-  record.parameter = parameter;
-  record.weight = weight;
-  record.reserved = 0;
-  record.ejectFlag = ejectFlag;
+  SetRecordMember(record, age, pulse, parameter, weight, ejectFlag);
   WriteExchangeFile("config\\UMmutmp.cfg");  // a file that cannot be written is skipped
 
   OBJHANDLE vessel = CreateCrewVessel(vesselName, vs, rotation);

@@ -99,12 +99,7 @@ int SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int p
   std::memset(record.name, 0, sizeof record.name);
   CrewCopyText(record.name, sizeof record.name, "UMmu_", 5);
   CrewAppendText(record.name, sizeof record.name, baseName, kCrewVesselNameMax - 5);
-  record.age = age;
-  record.pulse = pulse;
-  record.parameter = parameter;
-  record.weight = weight;
-  record.reserved = 0;
-  record.ejectFlag = 0;
+  SetRecordMember(record, age, pulse, parameter, weight, 0);
   WriteExchangeFile("config\\UMmutmpT.cfg");
 
   OBJHANDLE vessel = CreateCrewVessel(vesselName, vs, rotation);
