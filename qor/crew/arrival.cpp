@@ -1,13 +1,11 @@
 // Crew coming aboard: crew vessels that walk into the open crew airlock, and
 // transfer vessels that a docked vessel addresses to this base.
-#include <cstdio>
 #include <cstring>
 
 #include "crew/base_crew.h"
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
 #include "crew/exchange_record.h"
-#include "module/host_path.h"
 #include "module/message_line.h"
 #include "module/qor.h"
 
@@ -42,26 +40,6 @@ int32_t TruncateToInt(double v) {
   return static_cast<int32_t>(v);
 }
 
-// Reads the transfer record. Only a whole record whose name ends within its
-// field is taken; anything else leaves the module's record buffer alone.
-bool ReadTransferRecord() {
-  char path[260];
-  if (HostPath(kTransferFile, path, sizeof path) == nullptr) return false;
-  unsigned char raw[kExchangeRecordSize];
-  size_t got = 0;
-  if (std::FILE* f = std::fopen(path, "rb")) {
-    std::setvbuf(f, nullptr, _IONBF, 0);  // no stream buffer on the heap in the per-frame step
-    got = std::fread(raw, 1, sizeof raw, f);
-    std::fclose(f);
-  }
-  std::remove(path);
-  if (got != sizeof raw) return false;
-  if (std::memchr(raw, '\0', kRecordNameSize) == nullptr) return false;
-
-  DecodeExchangeRecord(raw, SharedExchangeRecord());
-  return true;
-}
-
 // The text after "UMmu_" of an arrival name: role before the first '-',
 // member name after it; without a '-' the whole text is the name.
 struct ArrivalMember {
@@ -82,6 +60,28 @@ ArrivalMember SplitArrivalTail(const char* tail) {
     CrewCopyText(m.name, sizeof m.name, tail, kCrewNameMaxAdd);
   }
   return m;
+}
+
+// The text after the five prefix characters of a name, as ArrivalNameTail
+// cuts it.
+const char* NameTail(const char* name) {
+  return CrewTextLength(name, kCrewNameMaxLookup) > kCrewPrefixLength ? name + kCrewPrefixLength
+                                                                      : "";
+}
+
+// Takes the transfer record: only a whole record whose name ends within its
+// field and names a member. A record that is not taken stays in its file,
+// where its sender can still find it.
+bool TakeTransferRecord() {
+  unsigned char raw[kExchangeRecordSize];
+  if (!ReadExchangeFile(kTransferFile, raw)) return false;
+  if (std::memchr(raw, '\0', kRecordNameSize) == nullptr) return false;
+  CrewExchangeRecord record;
+  DecodeExchangeRecord(raw, record);
+  if (SplitArrivalTail(NameTail(record.name)).name[0] == '\0') return false;
+  RemoveExchangeFile(kTransferFile);
+  SharedExchangeRecord() = record;
+  return true;
 }
 
 }  // namespace
@@ -115,10 +115,9 @@ int CrewLink::DetectArrival() {
           std::strcmp(objectName + kCrewPrefixLength, ownName) != 0) {
         return 0;
       }
-      if (!ReadTransferRecord()) return 0;
+      if (!TakeTransferRecord()) return 0;
       const CrewExchangeRecord& record = SharedExchangeRecord();
       std::memcpy(arrivalName, record.name, sizeof arrivalName);
-      if (SplitArrivalTail(ArrivalNameTail()).name[0] == '\0') return 0;
       arrivalAge = record.age;
       arrivalPulse = record.pulse;
       arrivalWeight = record.weight;
@@ -203,4 +202,11 @@ void ReportArrivals(QOR& base) {
     FormatMessage(base, "%s \"%s\" aged %i was transfered to our ship", base.crew.RoleOf(name),
                   name, base.crew.AgeOf(name));
   }
+}
+
+void ReportReturnedCrew(QOR& base, double simdt) {
+  if (base.crew.TrackPendingTransfer(simdt) != 1) return;
+  const char* name = base.crew.LastEnteredName();
+  FormatMessage(base, "%s \"%s\" aged %i came back aboard, the transfer did not arrive",
+                base.crew.RoleOf(name), name, base.crew.AgeOf(name));
 }

@@ -15,3 +15,5 @@ void ApplyAirlock(QOR& base);
 int EvaWithRoleMesh(QOR& base, const char* name);
 // First stage of the per-frame step: arrivals and their message.
 void ReportArrivals(QOR& base);
+// Then a member of a transfer that can no longer arrive, back aboard.
+void ReportReturnedCrew(QOR& base, double simdt);

@@ -73,6 +73,7 @@ void CrewLink::Reset(OBJHANDLE owner) {
   publishedReserve = 1000;
   publishedFreeSeats = 1000;
   ejectFlag = 0;
+  std::memset(sentVesselName, 0, sizeof sentVesselName);
 }
 
 void CrewLink::PublishAirlock() {

@@ -59,6 +59,8 @@ struct CrewLink {
   int32_t publishedReserve;
   int32_t publishedFreeSeats;
   int32_t ejectFlag;
+  // Name of the transfer vessel the last successful transfer made.
+  char sentVesselName[kCrewNameSize];
 
   void Reset(OBJHANDLE owner);
   // Rewrites the three vectors of the crew airlock attachment, when it exists.
@@ -70,6 +72,9 @@ struct CrewLink {
   int SpawnCrewVessel(const char* baseName, int age, int parameter, int pulse, int weight,
                       const char* mesh, const VECTOR3* position, const VECTOR3* rotation,
                       const VECTOR3* speed);
+  // The transfer branch, once the receiver docked at the transfer dock is known.
+  int SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int parameter,
+                          int pulse, int weight, const VECTOR3* rotation);
   int DetectArrival();
 
   const char* ArrivalNameTail() const;  // without "UMmu_", at most 32 characters
@@ -78,6 +83,17 @@ struct CrewLink {
 // The module-wide crew link table.
 CrewLink& CrewLinkAt(int index);
 int CrewLinksHandedOut();
+
+// A member this base sent by transfer, until the receiver has taken them in:
+// while the transfer vessel travels, the member is in no roster.
+struct PendingTransfer {
+  enum State : int32_t { kNone = 0, kWaiting = 1, kReturning = 2 };
+  int32_t state;
+  CrewMember member;               // as they left the roster
+  char vesselName[kCrewNameSize];  // "UMmuT" + the receiver's name
+  int32_t recordMisses;            // checks in a row that found the record gone
+  double checkTimer;               // seconds of simulated time since the last check
+};
 
 class CrewManager {
  public:
@@ -128,11 +144,25 @@ class CrewManager {
   // arrivals
   int ProcessArrivals();
 
+  // transfers sent and not yet taken in
+  // Once every 0.25 s of simulated time while a transfer waits: 1 when its
+  // member came back aboard because it can no longer arrive.
+  int TrackPendingTransfer(double simdt);
+  // Settles a transfer whose vessel is gone (before a save, or a new transfer).
+  void SettlePendingTransfer();
+  int SavePendingTransfer(FILEHANDLE scn) const;
+  int LoadPendingTransfer(const char* line);
+  const PendingTransfer& Pending() const;
+
   CrewLink* Link() const;  // null before a successful Bind
 
  private:
   int FindMember(const char* name) const;
   void PublishSeats();
+  void BeginPendingTransfer(const CrewMember& member, const char* vesselName);
+  // Returns 1 when the member came back aboard.
+  int CheckPendingTransfer(bool periodic);
+  bool PendingRecordInFile(bool* otherRecord) const;
 
   CrewMember roster_[kMaxCrew] = {};
   int32_t state_ = 0;
@@ -152,4 +182,5 @@ class CrewManager {
   char lastEnteredName_[kCrewNameSize] = {};
   OBJHANDLE owner_ = nullptr;
   int32_t linkIndex_ = -1;
+  PendingTransfer pending_ = {};
 };

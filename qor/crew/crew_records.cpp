@@ -5,13 +5,12 @@
 
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
+#include "crew/crew_token.h"
 
 namespace {
 
 const char kCrewKey[] = "UMMUCREW";
 constexpr int kCrewKeyLength = 8;
-constexpr int kRecordValueSize = 300;
-constexpr int kRecordTokenSize = 400;  // 399 characters and the end mark
 constexpr int kRecordRoleLength = 4;
 constexpr int kRecordNumberLength = 5;
 
@@ -73,16 +72,67 @@ bool ReadNumberField(const char* dash, FieldRange range, int* value) {
 
 }  // namespace
 
+const char* TakeCrewToken(const char* p, char token[kCrewTokenSize]) {
+  while (IsBlank(*p)) ++p;
+  int length = 0;
+  while (!IsTokenEnd(p[length])) {
+    if (length == kCrewTokenSize - 1) return nullptr;  // longer than the reader holds
+    token[length] = p[length];
+    ++length;
+  }
+  token[length] = '\0';
+  return p + length;
+}
+
+bool ReadCrewToken(const char* token, CrewMember& m) {
+  std::memset(&m, 0, sizeof m);
+  if (token[0] != '-') CopyField(m.role, token, kRecordRoleLength);
+  CrewCleanRole(m.role);
+
+  int age = 0;
+  int pulse = 0;
+  int weight = 0;
+  const char* nameDash = std::strchr(token, '-');
+  const char* ageDash = nameDash != nullptr ? std::strchr(nameDash + 1, '-') : nullptr;
+  const char* pulseDash = ageDash != nullptr ? std::strchr(ageDash + 1, '-') : nullptr;
+  const char* weightDash = pulseDash != nullptr ? std::strchr(pulseDash + 1, '-') : nullptr;
+
+  bool accepted = nameDash != nullptr;
+  if (accepted) {
+    CopyField(m.name, nameDash + 1, kCrewNameMaxAdd);
+    for (char* c = m.name; *c != '\0'; ++c) {
+      if (!CrewIsAlnum(*c)) *c = ' ';  // '_' and punctuation alike
+    }
+    accepted = m.name[0] != '\0';
+  }
+  accepted = accepted && ageDash != nullptr && ReadNumberField(ageDash, kAgeRange, &age);
+  accepted = accepted && pulseDash != nullptr && ReadNumberField(pulseDash, kPulseRange, &pulse);
+  accepted =
+      accepted && weightDash != nullptr && ReadNumberField(weightDash, kWeightRange, &weight);
+
+  if (!accepted) {
+    std::memset(&m, 0, sizeof m);
+    return false;
+  }
+  m.age = age;
+  m.pulse = pulse;
+  m.weight = weight;
+  return true;
+}
+
+void WriteCrewToken(const CrewMember& m, char* value, size_t size) {
+  std::snprintf(value, size, "%s-%s-%i-%i-%i", m.role, m.name, m.age, m.pulse,
+                static_cast<int>(m.weight));
+  for (char* c = value; *c != '\0'; ++c) {
+    if (*c == ' ') *c = '_';
+  }
+}
+
 int CrewManager::SaveCrewRecords(FILEHANDLE scn) const {
   if (!Ready() || count_ < 1 || scn == nullptr) return 0;
   for (int i = 0; i < count_; ++i) {
-    const CrewMember& m = roster_[i];
-    char value[kRecordValueSize];
-    std::snprintf(value, sizeof value, "%s-%s-%i-%i-%i", m.role, m.name, m.age, m.pulse,
-                  static_cast<int>(m.weight));
-    for (char* c = value; *c != '\0'; ++c) {
-      if (*c == ' ') *c = '_';
-    }
+    char value[kCrewTokenValueSize];
+    WriteCrewToken(roster_[i], value, sizeof value);
     oapiWriteScenario_string(scn, kCrewKey, value);
   }
   return 1;
@@ -104,49 +154,11 @@ int CrewManager::LoadCrewRecord(const char* line) {
   if (count_ >= seatCount_) return 0;
   if (!HasCrewKey(line)) return 0;
 
-  const char* p = line + kCrewKeyLength;
-  while (IsBlank(*p)) ++p;
-  char token[kRecordTokenSize];
-  int length = 0;
-  while (!IsTokenEnd(p[length])) {
-    if (length == kRecordTokenSize - 1) return 0;  // longer than the reader holds
-    token[length] = p[length];
-    ++length;
-  }
-  token[length] = '\0';
-
+  char token[kCrewTokenSize];
+  if (TakeCrewToken(line + kCrewKeyLength, token) == nullptr) return 0;
   CrewMember& slot = roster_[count_];
-  if (token[0] != '-') CopyField(slot.role, token, kRecordRoleLength);
+  if (!ReadCrewToken(token, slot)) return 0;  // the slot is left clear
 
-  int age = 0;
-  int pulse = 0;
-  int weight = 0;
-  const char* nameDash = std::strchr(token, '-');
-  const char* ageDash = nameDash != nullptr ? std::strchr(nameDash + 1, '-') : nullptr;
-  const char* pulseDash = ageDash != nullptr ? std::strchr(ageDash + 1, '-') : nullptr;
-  const char* weightDash = pulseDash != nullptr ? std::strchr(pulseDash + 1, '-') : nullptr;
-
-  bool accepted = nameDash != nullptr;
-  if (accepted) {
-    CopyField(slot.name, nameDash + 1, kCrewNameMaxAdd);
-    for (char* c = slot.name; *c != '\0'; ++c) {
-      if (!CrewIsAlnum(*c)) *c = ' ';  // '_' and punctuation alike
-    }
-    accepted = slot.name[0] != '\0';
-  }
-  accepted = accepted && ageDash != nullptr && ReadNumberField(ageDash, kAgeRange, &age);
-  accepted = accepted && pulseDash != nullptr && ReadNumberField(pulseDash, kPulseRange, &pulse);
-  accepted =
-      accepted && weightDash != nullptr && ReadNumberField(weightDash, kWeightRange, &weight);
-
-  if (!accepted) {
-    std::memset(&slot, 0, sizeof slot);
-    return 0;
-  }
-
-  slot.age = age;
-  slot.pulse = pulse;
-  slot.weight = weight;
   // The member's weight is carried as the set-up crew's was, so that the empty
   // mass stays the empty base plus the crew aboard.
   totalWeight_ += slot.weight;

@@ -39,6 +39,15 @@ inline bool CrewIsAlnum(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// A role travels inside a scenario line's crew token: control characters
+// would break or end the line there, and '-' would split the token's fields.
+inline void CrewCleanRole(char* role) {
+  for (char* c = role; *c != '\0'; ++c) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    if (u < 0x20 || u == 0x7F || *c == '-') *c = ' ';
+  }
+}
+
 // Compares two zero-terminated texts without regard to ASCII letter case.
 inline bool CrewSameNameNoCase(const char* a, const char* b) {
   for (size_t i = 0;; ++i) {

@@ -7,13 +7,24 @@
 constexpr int kCrewVesselNameMax = 38;
 // Longest receiver name that still fits "UMmuT" + name.
 constexpr int kReceiverNameMax = 33;
-// Spawn result: the host made no crew vessel.
+// Spawn results: the host made no crew vessel; the exchange file could not
+// be written, so nothing was made (the add-on would take a stranger's data).
 constexpr int kSpawnNoVessel = -4;
+constexpr int kSpawnNoRecord = -5;
+
+// What a member's numbers become on the way out: values the crew add-on
+// cannot take are replaced, not clamped.
+int TravellingAge(int age);
+int TravellingPulse(int pulse);
+int TravellingParameter(int parameter);
+
+// Role + "-" + name, or the name alone when the member has no role.
+void CrewVesselBaseName(const CrewMember& member, char* out, size_t size);
 
 // Replaces each space of the name by "_", creates the vessel of class "UMmu"
 // from the template and, when a rotation is given, turns it.
 OBJHANDLE CreateCrewVessel(char* vesselName, const VESSELSTATUS& vs, const VECTOR3* rotation);
 
-// The transfer branch, once the receiver docked at the transfer dock is known.
-int SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int parameter, int pulse,
-                        int weight, const VECTOR3* rotation);
+// Whether a receiver of that name knows "UMmuT" + its name as addressed to it:
+// the name fits the crew vessel's name and holds no blank.
+bool ReceiverCanRecogniseItsName(const char* name);

@@ -4,19 +4,10 @@
 #include "crew/base_crew.h"
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
+#include "crew/crew_vessel.h"
 #include "module/qor.h"
 
 namespace {
-
-// Role + "-" + name, or the name alone when the member has no role.
-void CrewVesselBaseName(const CrewMember& m, char* out, size_t size) {
-  out[0] = '\0';
-  if (m.role[0] != '\0') {
-    CrewAppendText(out, size, m.role, kCrewRoleSize - 1);
-    CrewAppendText(out, size, "-", 1);
-  }
-  CrewAppendText(out, size, m.name, kCrewNameMaxAdd);
-}
 
 int MapSpawnResult(int spawn) {
   if (spawn == 1 || spawn == 2) return spawn;
@@ -41,18 +32,30 @@ int CrewManager::EvaOrTransfer(const char* name) {
 
   CrewLink* link = Link();
   VESSEL* owner = oapiGetVesselInterface(owner_);
+  bool docked = false;
   if (owner != nullptr) {
     DOCKHANDLE port = owner->GetDockHandle(static_cast<UINT>(link->transferDock));
     if (port != nullptr && owner->GetDockStatus(port) != nullptr) {
       int seats = link->DockedFreeSeats();
       if (seats == 0) return -3;
       if (seats < 0) return -5;
+      docked = true;
     }
   }
 
   int slot = FindMember(name);
   if (slot < 0) return -4;
-  const CrewMember& m = roster_[slot];
+  // One transfer of this base under way at a time, its member looked after
+  // until they are aboard somewhere. A waiting transfer vessel holds up every
+  // transfer of the world (the transfer branch refuses then); a member on the
+  // way back, waiting for a seat, holds up this base's.
+  if (docked) {
+    SettlePendingTransfer();
+    if (pending_.state == PendingTransfer::kReturning) return -6;
+    slot = FindMember(name);  // a member who came back may have moved the slots
+    if (slot < 0) return -4;
+  }
+  const CrewMember m = roster_[slot];
   char baseName[kCrewRoleSize + kCrewNameSize + 1];
   CrewVesselBaseName(m, baseName, sizeof baseName);
   int spawn = link->SpawnCrewVessel(baseName, m.age, fixedCrewParameter_, m.pulse,
@@ -63,6 +66,7 @@ int CrewManager::EvaOrTransfer(const char* name) {
     CrewCopyText(lastLeftName_, sizeof lastLeftName_, m.name, kCrewNameSize - 1);
     RemoveMember(lastLeftName_);
   }
+  if (result == 2) BeginPendingTransfer(m, link->sentVesselName);
   return result;
 }
 

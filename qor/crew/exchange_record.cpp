@@ -60,6 +60,22 @@ bool WriteExchangeFile(const char* hostName) {
   return std::fclose(f) == 0 && ok;
 }
 
+bool ReadExchangeFile(const char* hostName, unsigned char bytes[kExchangeRecordSize]) {
+  char path[512];
+  if (HostPath(hostName, path, sizeof path) == nullptr) return false;
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  std::setvbuf(f, nullptr, _IONBF, 0);  // no stream buffer on the heap in the per-frame step
+  const size_t got = std::fread(bytes, 1, kExchangeRecordSize, f);
+  std::fclose(f);
+  return got == static_cast<size_t>(kExchangeRecordSize);
+}
+
+void RemoveExchangeFile(const char* hostName) {
+  char path[512];
+  if (HostPath(hostName, path, sizeof path) != nullptr) std::remove(path);
+}
+
 void SetRecordMember(CrewExchangeRecord& record, int age, int pulse, int parameter, int weight,
                      int ejectFlag) {
   record.age = age;

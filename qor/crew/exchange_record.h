@@ -16,3 +16,6 @@ void SetRecordMember(CrewExchangeRecord& record, int age, int pulse, int paramet
 // Writes the shared record to the file (a host working-folder name such as
 // "config\UMmutmp.cfg"); false when the file cannot be written.
 bool WriteExchangeFile(const char* hostName);
+// Reads the first record of the file into bytes; false when there is none.
+bool ReadExchangeFile(const char* hostName, unsigned char bytes[kExchangeRecordSize]);
+void RemoveExchangeFile(const char* hostName);

@@ -72,6 +72,7 @@ int CrewManager::AddMember(const char* name, int age, int pulse, int weight, con
     if (!CrewIsAlnum(*c)) *c = ' ';
   }
   CrewCopyText(m.role, sizeof m.role, role, kCrewRoleSize - 1);
+  CrewCleanRole(m.role);
   m.age = Clamp(age, 1, 140);
   m.pulse = Clamp(pulse, 0, 180);
   m.weight = Clamp(weight, 5, 300);

@@ -38,6 +38,20 @@ int Replace(int v, int lo, int hi, int replacement) { return (v < lo || v > hi) 
 
 }  // namespace
 
+int TravellingAge(int age) { return Replace(age, 0, 120, 41); }
+int TravellingPulse(int pulse) { return Replace(pulse, 0, 140, 60); }
+int TravellingParameter(int parameter) { return Replace(parameter, 0, 4000, 100); }
+
+void CrewVesselBaseName(const CrewMember& member, char* out, size_t size) {
+  if (size == 0) return;
+  out[0] = '\0';
+  if (member.role[0] != '\0') {
+    CrewAppendText(out, size, member.role, kCrewRoleSize - 1);
+    CrewAppendText(out, size, "-", 1);
+  }
+  CrewAppendText(out, size, member.name, kCrewNameMaxAdd);
+}
+
 OBJHANDLE CreateCrewVessel(char* vesselName, const VESSELSTATUS& vs, const VECTOR3* rotation) {
   for (char* c = vesselName; *c != '\0'; ++c) {
     if (*c == ' ') *c = '_';
@@ -50,9 +64,9 @@ OBJHANDLE CreateCrewVessel(char* vesselName, const VESSELSTATUS& vs, const VECTO
 int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int pulse, int weight,
                               const char* mesh, const VECTOR3* position, const VECTOR3* rotation,
                               const VECTOR3* speed) {
-  age = Replace(age, 0, 120, 41);
-  parameter = Replace(parameter, 0, 4000, 100);
-  pulse = Replace(pulse, 0, 140, 60);
+  age = TravellingAge(age);
+  parameter = TravellingParameter(parameter);
+  pulse = TravellingPulse(pulse);
   if (ownerInterface == nullptr) return -3;
   if (baseName == nullptr) baseName = "";
 
@@ -93,7 +107,9 @@ int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int 
   std::memset(record.mesh, 0, sizeof record.mesh);
   CrewCopyText(record.mesh, sizeof record.mesh, mesh, kCrewVesselNameMax);
   SetRecordMember(record, age, pulse, parameter, weight, ejectFlag);
-  WriteExchangeFile("config\\UMmutmp.cfg");  // a file that cannot be written is skipped
+  // Without its record the crew add-on would make a stranger of the member
+  // (its default numbers): the member stays aboard.
+  if (!WriteExchangeFile("config\\UMmutmp.cfg")) return kSpawnNoRecord;
 
   OBJHANDLE vessel = CreateCrewVessel(vesselName, vs, rotation);
   // A crew vessel that the host did not make means the member never left.

@@ -9,6 +9,8 @@
 
 namespace {
 
+const char kTransferFile[] = "config\\UMmutmpT.cfg";
+
 bool IsCrewAirlockId(const char* id) { return id != nullptr && std::strcmp(id, "UMmu") == 0; }
 
 // One exchange file serves every transfer of the simulation. While a transfer
@@ -51,8 +53,8 @@ int CrewLink::DockedFreeSeats() {
   return -1;
 }
 
-int SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int parameter, int pulse,
-                        int weight, const VECTOR3* rotation) {
+int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int parameter,
+                                  int pulse, int weight, const VECTOR3* rotation) {
   VESSEL* v = oapiGetVesselInterface(receiver);
   if (v == nullptr) return -3;
   DWORD n = v->AttachmentCount(false);
@@ -73,12 +75,10 @@ int SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int p
   if (!found) return closedSeen ? -2 : -1;
 
   // "UMmuT" + the receiver's name must reach the receiver whole, or it would
-  // not know the crew vessel as its own: such a transfer is refused.
+  // not know the crew vessel as its own: such a transfer is refused. So is a
+  // name with a blank, which the crew vessel's name carries as "_".
   const char* receiverName = v->GetName();
-  if (receiverName == nullptr ||
-      CrewTextLength(receiverName, kReceiverNameMax) > static_cast<size_t>(kReceiverNameMax)) {
-    return kSpawnNoVessel;
-  }
+  if (!ReceiverCanRecogniseItsName(receiverName)) return kSpawnNoVessel;
   if (TransferPending()) return kSpawnNoVessel;
 
   VESSELSTATUS vs;
@@ -100,12 +100,26 @@ int SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int p
   CrewCopyText(record.name, sizeof record.name, "UMmu_", 5);
   CrewAppendText(record.name, sizeof record.name, baseName, kCrewVesselNameMax - 5);
   SetRecordMember(record, age, pulse, parameter, weight, 0);
-  WriteExchangeFile("config\\UMmutmpT.cfg");
+  // The record is the member while the transfer vessel travels: no record,
+  // no transfer.
+  if (!WriteExchangeFile(kTransferFile)) return kSpawnNoRecord;
 
   OBJHANDLE vessel = CreateCrewVessel(vesselName, vs, rotation);
   VESSEL* crewVessel = vessel != nullptr ? oapiGetVesselInterface(vessel) : nullptr;
-  if (crewVessel == nullptr) return 3;
+  if (crewVessel == nullptr) {
+    // The member stays aboard, so nothing may carry them over as well.
+    if (vessel != nullptr) oapiDeleteVessel(vessel, nullptr);
+    RemoveExchangeFile(kTransferFile);
+    return 3;
+  }
   crewVessel->CreateAttachment(true, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0), "U-Mm",
                                false);
+  CrewCopyText(sentVesselName, sizeof sentVesselName, vesselName, kCrewVesselNameMax);
   return 2;
+}
+
+bool ReceiverCanRecogniseItsName(const char* name) {
+  if (name == nullptr || name[0] == '\0') return false;
+  if (CrewTextLength(name, kReceiverNameMax) > static_cast<size_t>(kReceiverNameMax)) return false;
+  return std::strchr(name, ' ') == nullptr;
 }

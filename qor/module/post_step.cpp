@@ -23,6 +23,7 @@ void CheckForCrash(QOR& base) {
 
 void QOR::clbkPostStep(double simt, double simdt, double mjd) {
   ReportArrivals(*this);
+  ReportReturnedCrew(*this, simdt);
   CheckForCrash(*this);
   if (GetHandle() == oapiGetFocusObject()) ShowMessageLine(*this);
   if (MechanismsUnderWay(*this)) StepMechanisms(*this, simdt);

@@ -2,13 +2,17 @@
 #include "module/qor.h"
 
 void QOR::clbkSaveState(FILEHANDLE scn) {
+  // A transfer that has arrived since the last frame is not saved as waiting.
+  crew.SettlePendingTransfer();
   SaveDefaultState(scn);
   crew.SaveCrewRecords(scn);
+  crew.SavePendingTransfer(scn);
 }
 
 void QOR::clbkLoadStateEx(FILEHANDLE scn, void* status) {
   char* line = nullptr;
   while (oapiReadScenario_nextline(scn, line)) {
-    if (crew.LoadCrewRecord(line) != 1) ParseScenarioLineEx(line, status);
+    if (crew.LoadCrewRecord(line) == 1 || crew.LoadPendingTransfer(line) == 1) continue;
+    ParseScenarioLineEx(line, status);
   }
 }

@@ -441,6 +441,7 @@ struct BadRecordCase {
   bool writeFile;
   size_t length;      // bytes of the record written
   bool unterminated;  // name field without an end mark
+  const char* name;   // the record's name field
 };
 void PrintTo(const BadRecordCase& c, std::ostream* os) { *os << c.what; }
 
@@ -456,14 +457,22 @@ TEST_P(BadTransferRecord, IsNotTakenInAndNoOlderRecordIsUsed) {
   OBJHANDLE first = TransferVessel("Dunehold", _V(25, 70, 45), base);
   ASSERT_GT(RunUntil([&] { return Gone(first); }), 0);
 
+  std::string bad;
   if (c.writeFile) {
-    std::string rec = ExchangeRecord("UMmu_Eng-Bram Oakhill", 27, 67, 55);
-    if (c.unterminated) std::memset(&rec[0], 'A', 40);
-    box.WriteFile(kTransferFile, rec.substr(0, c.length));
+    bad = ExchangeRecord(c.name, 27, 67, 55);
+    if (c.unterminated) std::memset(&bad[0], 'A', 40);
+    bad = bad.substr(0, c.length);
+    box.WriteFile(kTransferFile, bad);
   }
   OBJHANDLE second = TransferVessel("Dunehold", _V(27, 67, 55), base);
   EXPECT_EQ(RunUntil([&] { return Gone(second); }, 20), -1);
   EXPECT_EQ(SavedCrew(box, "Dunehold"), Crew{"Sci-Rhys_Tannery-25-70-45"});
+  // Mended: a refused record was deleted all the same, so nobody could ever
+  // take its member in. What the base does not take stays where it was.
+  EXPECT_EQ(box.Exists(kTransferFile), c.writeFile);
+  if (c.writeFile) {
+    EXPECT_EQ(box.ReadFile(kTransferFile), bad);
+  }
 
   // Once a whole record is there, the waiting transfer vessel comes in.
   box.WriteFile(kTransferFile, ExchangeRecord("UMmu_Eng-Bram Oakhill", 27, 67, 55));
@@ -472,13 +481,42 @@ TEST_P(BadTransferRecord, IsNotTakenInAndNoOlderRecordIsUsed) {
             (Crew{"Sci-Rhys_Tannery-25-70-45", "Eng-Bram_Oakhill-27-67-55"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BadTransferRecord,
-                         ::testing::Values(BadRecordCase{"missing", false, 0, false},
-                                           BadRecordCase{"short", true, 103, false},
-                                           BadRecordCase{"unterminated", true, 104, true}),
-                         [](const ::testing::TestParamInfo<BadRecordCase>& p) {
-                           return std::string(p.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Records, BadTransferRecord,
+    ::testing::Values(BadRecordCase{"missing", false, 0, false, ""},
+                      BadRecordCase{"short", true, 103, false, "UMmu_Eng-Bram Oakhill"},
+                      BadRecordCase{"unterminated", true, 104, true, ""},
+                      BadRecordCase{"nameless", true, 104, false, "UMmu_Eng-"}),
+    [](const ::testing::TestParamInfo<BadRecordCase>& p) { return std::string(p.param.what); });
+
+// Mended: a role came aboard as the record had it, so a tab, a line end or
+// another character that a scenario line cannot carry broke the saved crew
+// line, and the member was gone after the next load. Such characters become
+// blanks on the way in, which the crew line writes as '_'.
+TEST(Transfer, ARoleThatAScenarioLineCannotCarryIsCleanedOnTheWayIn) {
+  const struct {
+    const char* role;
+    const char* saved;
+  } cases[] = {
+      {"A\tB", "A_B-Bob-30-70-80"},
+      {"A\nB", "A_B-Bob-30-70-80"},
+      {"A\rB", "A_B-Bob-30-70-80"},
+      {"\x1A\x7F", "__-Bob-30-70-80"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    OBJHANDLE base = MakeBase("Dunehold", {});
+    OpenAirlock(base);
+    box.WriteFile(kTransferFile,
+                  ExchangeRecord(std::string("UMmu_") + c.role + "-Bob", 30, 70, 80));
+    OBJHANDLE transfer = TransferVessel("Dunehold", _V(30, 70, 80), base);
+    ASSERT_GT(RunUntil([&] { return Gone(transfer); }), 0);
+    EXPECT_EQ(SavedCrew(box, "Dunehold"), Crew{c.saved});
+    std::string error;
+    ASSERT_TRUE(W().LoadScenario(box.Path("saved.scn"), &error)) << error;
+    EXPECT_EQ(SavedCrew(box, "Dunehold"), Crew{c.saved});
+  }
+}
 
 TEST(Arrival, CrewVesselNameLongerThanTheArrivalNameHoldsIsSkipped) {
   Sandbox box;

@@ -168,15 +168,57 @@ TEST(Spawn, ACrewVesselTheHostDoesNotMakeLeavesTheMemberAboard) {
   }
 }
 
-// A write-protected exchange file is skipped; the crew vessel is still made.
-TEST(Spawn, AnUnwritableExchangeFileDoesNotStopTheEva) {
-  Scene s;
-  s.MakeBase("Base1");
-  s.sb.Remove("config");
-  s.sb.WriteFile("config", "not a folder");
-  s.Press(OAPI_KEY_A);
-  EXPECT_EQ(s.Press(OAPI_KEY_E), "EVA OK - Jory Penmark left the ship");
-  EXPECT_NE(s.w.VesselByName("UMmu_Capt-Jory_Penmark"), nullptr);
+// Mended: an exchange file that could not be written was skipped and the
+// crew vessel made anyway; the crew add-on then gave the member its default
+// numbers (41/65/74 came back as 41/60/60), and a transfer's member arrived
+// nowhere. Now nobody leaves without a record: the member stays aboard and
+// nothing is made, for an EVA, an eject and a transfer alike.
+TEST(Spawn, NobodyLeavesWhoseExchangeFileCannotBeWritten) {
+  struct Case {
+    const char* label;
+    DWORD key;
+    bool docked;   // a ship that takes crew at port 0: key E transfers
+    bool asAFile;  // config is a file; otherwise it is missing
+  } cases[] = {
+      {"EVA, config missing", OAPI_KEY_E, false, false},
+      {"EVA, config a file", OAPI_KEY_E, false, true},
+      {"eject, config missing", OAPI_KEY_ESCAPE, false, false},
+      {"transfer, config missing", OAPI_KEY_E, true, false},
+      {"transfer, config a file", OAPI_KEY_E, true, true},
+  };
+  for (const Case& c : cases) {
+    Scene s;
+    OBJHANDLE base = s.MakeBase("Base1");
+    if (c.docked) {
+      s.w.AddDock(base, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0));
+      OBJHANDLE ship =
+          s.MakeVessel("Ship1", "Visitor", {"CREWLOCK 1 -2 2 -1 1 3 5 4", "DOCK 0 0 0"});
+      std::string error;
+      ASSERT_TRUE(s.w.Dock(base, 0, ship, 0, &error)) << error;
+      s.w.SetFocus(base);
+    }
+    s.sb.Remove("config");
+    if (c.asAFile) s.sb.WriteFile("config", "not a folder");
+    const double mass = s.w.EmptyMass(base);
+    s.Press(OAPI_KEY_A);
+    const std::string message = s.Press(c.key);
+    if (c.key == OAPI_KEY_E) {
+      EXPECT_EQ(message, MiscError()) << c.label;
+    } else {
+      EXPECT_EQ(message.find("EJECTED"), std::string::npos) << c.label << ": " << message;
+    }
+    EXPECT_TRUE(s.VesselsOfClass("UMmu").empty()) << c.label;
+    EXPECT_EQ(s.w.EmptyMass(base), mass) << c.label;
+    EXPECT_EQ(s.Press(OAPI_KEY_S), Souls(2, "Base1")) << c.label;
+    EXPECT_EQ(s.CrewAirlock(base).rot.z, 0) << c.label;
+
+    // With the folder back, the same key lets the captain go.
+    s.sb.Remove("config");
+    s.sb.WriteFile("config/keep", "");
+    const std::string again = s.Press(c.key);
+    EXPECT_NE(again.find("Jory Penmark"), std::string::npos) << c.label << ": " << again;
+    EXPECT_EQ(s.Press(OAPI_KEY_S), Souls(1, "Base1")) << c.label;
+  }
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ TEST(TransferPending, ASecondTransferWaitsUntilTheFirstRecordIsTakenIn) {
       EXPECT_EQ(s.w.VesselByName(c.secondVessel), nullptr) << c.label;
     }
 
-    // The receiver takes the first one in (here: its vessel goes); then the
-    // next transfer goes through.
+    // The receiver takes the first one in (here: its record and its vessel
+    // go); then the next transfer goes through.
+    s.sb.Remove("config/UMmutmpT.cfg");
     oapiDeleteVessel(first, nullptr);
     s.w.SetFocus(base);
     EXPECT_EQ(s.Press(OAPI_KEY_E), "Transfer to docked ship Ok - Bram Oakhill transfered")

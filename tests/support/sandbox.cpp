@@ -62,5 +62,5 @@ bool Sandbox::Exists(const std::string& rel) const { return fs::exists(Path(rel)
 
 void Sandbox::Remove(const std::string& rel) const {
   std::error_code ec;
-  fs::remove(Path(rel), ec);
+  fs::remove_all(Path(rel), ec);
 }

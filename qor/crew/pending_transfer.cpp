@@ -1,0 +1,206 @@
+// Transfers this base sent that its receiver has not taken in yet. The member
+// travels only in the transfer vessel and the one exchange file of the
+// simulation; when either can no longer reach the receiver, the member comes
+// back aboard, exactly once and with their own data.
+#include <cstring>
+
+#include "crew/crew_manager.h"
+#include "crew/crew_text.h"
+#include "crew/crew_token.h"
+#include "crew/crew_vessel.h"
+#include "crew/exchange_record.h"
+
+namespace {
+
+constexpr double kCheckInterval = 0.25;  // seconds of simulated time, as the arrival scan
+// The host deletes a vessel at the end of the frame: a receiver that has just
+// taken the record still shows its transfer vessel until then, so a record is
+// gone only when two checks in a row miss it.
+constexpr int kMissesForGone = 2;
+const char kPendingKey[] = "UMMUTRANSFER";
+constexpr int kPendingKeyLength = 12;
+const char kTransferFile[] = "config\\UMmutmpT.cfg";
+const char kTransferPrefix[] = "UMmuT";
+constexpr int kPrefixLength = 5;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool HasPendingKey(const char* line) {
+  for (int i = 0; i < kPendingKeyLength; ++i) {
+    if (line[i] == '\0' || AsciiUpper(line[i]) != kPendingKey[i]) return false;
+  }
+  return IsBlank(line[kPendingKeyLength]);
+}
+
+// What the exchange file holds for the member when it is this transfer's.
+struct ExpectedRecord {
+  char name[kCrewNameSize];
+  int32_t age, pulse, weight;
+};
+
+ExpectedRecord RecordOf(const CrewMember& m) {
+  ExpectedRecord r = {};
+  char baseName[kCrewRoleSize + kCrewNameSize + 1];
+  CrewVesselBaseName(m, baseName, sizeof baseName);
+  CrewCopyText(r.name, sizeof r.name, "UMmu_", kPrefixLength);
+  CrewAppendText(r.name, sizeof r.name, baseName, kCrewVesselNameMax - kPrefixLength);
+  r.age = TravellingAge(m.age);
+  r.pulse = TravellingPulse(m.pulse);
+  r.weight = static_cast<int32_t>(m.weight);
+  return r;
+}
+
+bool IsCrewClass(const char* className) {
+  return className != nullptr && std::strncmp(className, "UMmu", 4) == 0;
+}
+
+// The transfer vessel, if it is still there, and whether its receiver is.
+struct PendingSight {
+  OBJHANDLE vessel;
+  bool receiver;
+};
+
+PendingSight LookForTransfer(const char* vesselName) {
+  PendingSight sight = {nullptr, false};
+  const char* receiverName = vesselName + kPrefixLength;
+  for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
+    OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
+    VESSEL* v = h != nullptr ? oapiGetVesselInterface(h) : nullptr;
+    const char* name = v != nullptr ? v->GetName() : nullptr;
+    if (name == nullptr) continue;
+    if (std::strcmp(name, vesselName) == 0 && IsCrewClass(v->GetClassNameA())) {
+      sight.vessel = h;
+    } else if (std::strcmp(name, receiverName) == 0) {
+      sight.receiver = true;
+    }
+  }
+  return sight;
+}
+
+// A transfer vessel's name as this module makes them: "UMmuT" and a receiver
+// name that knows it as its own.
+bool IsTransferVesselName(const char* name) {
+  return std::strncmp(name, kTransferPrefix, kPrefixLength) == 0 &&
+         ReceiverCanRecogniseItsName(name + kPrefixLength);
+}
+
+}  // namespace
+
+const PendingTransfer& CrewManager::Pending() const { return pending_; }
+
+void CrewManager::BeginPendingTransfer(const CrewMember& member, const char* vesselName) {
+  pending_ = PendingTransfer{};
+  pending_.state = PendingTransfer::kWaiting;
+  pending_.member = member;
+  CrewCopyText(pending_.vesselName, sizeof pending_.vesselName, vesselName, kCrewVesselNameMax);
+}
+
+bool CrewManager::PendingRecordInFile(bool* otherRecord) const {
+  unsigned char raw[kExchangeRecordSize];
+  *otherRecord = false;
+  if (!ReadExchangeFile(kTransferFile, raw)) return false;
+  CrewExchangeRecord found;
+  DecodeExchangeRecord(raw, found);
+  const ExpectedRecord ours = RecordOf(pending_.member);
+  const bool same = std::memchr(found.name, '\0', sizeof found.name) != nullptr &&
+                    std::strcmp(found.name, ours.name) == 0 && found.age == ours.age &&
+                    found.pulse == ours.pulse && found.weight == ours.weight;
+  *otherRecord = !same;
+  return same;
+}
+
+int CrewManager::CheckPendingTransfer(bool periodic) {
+  if (pending_.state == PendingTransfer::kWaiting) {
+    const PendingSight sight = LookForTransfer(pending_.vesselName);
+    bool otherRecord = false;
+    const bool recordThere = PendingRecordInFile(&otherRecord);
+    if (sight.vessel == nullptr) {
+      // Taken in, or deleted by someone else with the record left behind.
+      if (!recordThere) {
+        pending_ = PendingTransfer{};
+        return 0;
+      }
+      RemoveExchangeFile(kTransferFile);
+      pending_.state = PendingTransfer::kReturning;
+    } else if (!sight.receiver) {
+      oapiDeleteVessel(sight.vessel, nullptr);
+      if (recordThere) RemoveExchangeFile(kTransferFile);
+      pending_.state = PendingTransfer::kReturning;
+    } else if (recordThere) {
+      pending_.recordMisses = 0;
+    } else {
+      if (periodic) ++pending_.recordMisses;
+      if (pending_.recordMisses < kMissesForGone) return 0;
+      oapiDeleteVessel(sight.vessel, nullptr);
+      pending_.state = PendingTransfer::kReturning;
+    }
+  }
+  if (pending_.state != PendingTransfer::kReturning || count_ >= seatCount_) return 0;
+
+  const CrewMember m = pending_.member;
+  pending_ = PendingTransfer{};
+  if (AddMember(m.name, m.age, m.pulse, static_cast<int>(m.weight), m.role) != 1) return 0;
+  CrewCopyText(lastEnteredName_, sizeof lastEnteredName_, m.name, kCrewNameMaxAdd);
+  return 1;
+}
+
+int CrewManager::TrackPendingTransfer(double simdt) {
+  if (pending_.state == PendingTransfer::kNone || !Ready()) return 0;
+  pending_.checkTimer += simdt;
+  if (!(pending_.checkTimer > kCheckInterval)) return 0;
+  pending_.checkTimer = 0;
+  return CheckPendingTransfer(true);
+}
+
+void CrewManager::SettlePendingTransfer() {
+  if (pending_.state != PendingTransfer::kNone && Ready()) CheckPendingTransfer(false);
+}
+
+int CrewManager::SavePendingTransfer(FILEHANDLE scn) const {
+  if (pending_.state == PendingTransfer::kNone || scn == nullptr) return 0;
+  char token[kCrewTokenValueSize];
+  WriteCrewToken(pending_.member, token, sizeof token);
+  char value[kCrewTokenValueSize + kCrewNameSize + 1];
+  CrewCopyText(value, sizeof value, token, sizeof token);
+  if (pending_.state == PendingTransfer::kWaiting) {
+    CrewAppendText(value, sizeof value, " ", 1);
+    CrewAppendText(value, sizeof value, pending_.vesselName, kCrewVesselNameMax);
+  }
+  oapiWriteScenario_string(scn, kPendingKey, value);
+  return 1;
+}
+
+int CrewManager::LoadPendingTransfer(const char* line) {
+  if (!Ready() || line == nullptr || pending_.state != PendingTransfer::kNone) return 0;
+  if (!HasPendingKey(line)) return 0;
+  char token[kCrewTokenSize];
+  const char* rest = TakeCrewToken(line + kPendingKeyLength, token);
+  CrewMember member;
+  if (rest == nullptr || !ReadCrewToken(token, member)) return 0;
+  char vesselName[kCrewTokenSize];
+  rest = TakeCrewToken(rest, vesselName);
+  if (rest == nullptr) return 0;
+  while (IsBlank(*rest)) ++rest;
+  if (!IsLineEnd(*rest)) return 0;
+
+  if (vesselName[0] == '\0') {
+    pending_ = PendingTransfer{};
+    pending_.state = PendingTransfer::kReturning;
+    pending_.member = member;
+    return 1;
+  }
+  if (!IsTransferVesselName(vesselName)) return 0;
+  BeginPendingTransfer(member, vesselName);
+  bool otherRecord = false;
+  if (!PendingRecordInFile(&otherRecord)) {
+    // Only one transfer waits in a world, and the saved one is ours: another
+    // member's record is left over from elsewhere, and a receiver taking it
+    // in would double that member.
+    if (otherRecord) RemoveExchangeFile(kTransferFile);
+    pending_.recordMisses = kMissesForGone;
+  }
+  return 1;
+}
