@@ -10,7 +10,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QOR_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 seconds="${QOR_FUZZ_SECONDS:-60}"
-targets=(crew_records transfer_receiver crew_addon_version scenario_loader key_handler)
+targets=(crew_records transfer_receiver crew_transfer crew_addon_version scenario_loader key_handler)
 
 for tool in clang clang++ cmake ninja; do
   if ! command -v "$tool" >/dev/null; then
@@ -64,6 +64,7 @@ wait
 declare -A focus=(
   [crew_records]='qor/crew/crew_records[.]cpp'
   [transfer_receiver]='qor/crew/arrival[.]cpp'
+  [crew_transfer]='qor/crew/pending_transfer[.]cpp'
   [crew_addon_version]='qor/crew/crew_addon[.]cpp'
   [scenario_loader]='host/sim/scenario[.]cpp'
   [key_handler]='/qor/'
