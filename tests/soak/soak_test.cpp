@@ -1,16 +1,21 @@
-// A long run of a crowded world: 50 bases and 500 crew vessels for 100,000
-// frames, with random keys on random bases, EVAs, ejects, transfers between
-// docked bases and crew vessels walking into open airlocks, and the whole
-// world saved and loaded again every 10,000 frames. Every member stays
-// exactly once in one roster or one crew vessel: none lost, none doubled.
-// Everything is seen as the host sees it: vessels, masses, attachments,
-// saved scenario lines and the exchange file.
+// A long run of a crowded world: 50 bases, 10 ships that take crew and 500
+// crew vessels for 100,000 frames, with random keys on random bases and
+// ships, EVAs, ejects, transfers between docked bases and ships and back,
+// crew vessels walking into open airlocks, and faults around them: spells
+// in which the config folder cannot be written, ships deleted while a
+// transfer to them waits (and made again), and the whole world saved and
+// loaded again every 10,000 frames, sometimes from the save before. Every
+// member stays exactly once in one roster, one crew vessel or one transfer
+// that its sender looks after, with their own data: none lost, none doubled.
+// Everything is seen as the host sees it: vessels, masses, attachments and
+// saved scenario lines.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -18,20 +23,25 @@
 #include <string>
 #include <vector>
 
+#include "crew_census.h"
 #include "sandbox.h"
 #include "world.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kBases = 50;
+constexpr int kShips = kBases / 5;  // one at port 1 of every fifth base
 constexpr int kCrewVessels = 500;
-constexpr int kSeatsPerBase = 2;  // what a new base offers
-constexpr int kMembers = kBases * kSeatsPerBase + kCrewVessels;
+constexpr int kSeatsPerBase = 2;  // what a new base offers, and each ship
+constexpr int kMembers = kBases * kSeatsPerBase + kShips + kCrewVessels;
 constexpr int kFrames = 100000;
 constexpr int kReloadEvery = 10000;
 constexpr int kCheckEvery = 1000;
 constexpr double kFrame = 0.02;
 constexpr double kEmptyBase = 1.5e12;
+constexpr double kEmptyShip = 10000.0;
 constexpr double kBaseSpacing = 5000;  // far beyond every pad and airlock
 constexpr uint32_t kSeed = 20060425;
 
@@ -43,7 +53,25 @@ std::string BaseName(int i) {
   return name;
 }
 
+std::string ShipName(int k) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Ship%02d", k + 1);
+  return name;
+}
+
+// The ship docked at port 1 of base i, or -1.
+int ShipOfBase(int i) { return i % 5 == 0 ? i / 5 : -1; }
+
 VECTOR3 BasePosition(int i) { return {kBaseSpacing * (i % 10), 0, kBaseSpacing * (i / 10)}; }
+
+// A ship's block without its crew and END; open crew airlock, two seats.
+std::string ShipLines(int k) {
+  const VECTOR3 p = BasePosition(k * 5);
+  std::ostringstream s;
+  s << ShipName(k) << ":Visitor\n  STATUS Landed\n  RPOS " << p.x << " 80 " << p.z
+    << "\n  DOCK 0 0 0\n  CREWLOCK 1 -2 2 -1 1 3 5 " << kSeatsPerBase << "\n";
+  return s.str();
+}
 
 // Member n (0-based): name, role, and data within every range of the roster.
 std::string MemberName(int n) { return "Crew " + std::to_string(n + 1); }
@@ -62,13 +90,6 @@ std::string Underscored(std::string s) {
   return s;
 }
 
-std::string Blanked(std::string s) {
-  for (char& c : s) {
-    if (c == '_') c = ' ';
-  }
-  return s;
-}
-
 // "UMmu_" + role + "-" + name, blanks as '_': the crew vessel of member n.
 std::string CrewVesselName(int n) {
   std::string tail = MemberRole(n);
@@ -76,36 +97,31 @@ std::string CrewVesselName(int n) {
   return "UMmu_" + Underscored(tail + MemberName(n));
 }
 
-// The member a crew vessel name or record name ("UMmu_" + role-name) carries.
-std::string MemberOfCrewName(const std::string& crewName) {
-  std::string tail = Blanked(crewName.substr(5));
-  const size_t dash = tail.find('-');
-  return dash == std::string::npos ? tail : tail.substr(dash + 1);
-}
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
 // The world at the start: bases docked in pairs at their port 0 (the port
-// that Airlock1 transfers through), each with two members aboard; the crew
-// vessels stand on the ground around the bases, clear of every airlock.
+// that Airlock1 transfers through), each with two members aboard; every
+// fifth base with a ship that takes crew docked at its port 1 (Airlock2),
+// one member aboard; the crew vessels stand on the ground around the bases,
+// clear of every airlock.
 std::string StartScenario() {
   std::ostringstream s;
   s << "BEGIN_FOCUS\n  Ship " << BaseName(0) << "\nEND_FOCUS\nBEGIN_SHIPS\n";
   int member = 0;
+  auto crewLine = [&](int n) {
+    s << "  UMMUCREW " << MemberRole(n) << "-" << Underscored(MemberName(n)) << "-" << MemberAge(n)
+      << "-" << MemberPulse(n) << "-" << MemberWeight(n) << "\n";
+  };
   for (int i = 0; i < kBases; ++i) {
     const VECTOR3 p = BasePosition(i);
     s << BaseName(i) << ":QOR\n  STATUS Landed\n  RPOS " << p.x << " " << p.y << " " << p.z
-      << "\n  DOCK 0 60 0\n";
+      << "\n  DOCK 0 60 0\n  DOCK 0 70 0\n";
     if (i % 2 == 0) s << "  DOCKED 0 " << BaseName(i + 1) << " 0\n";
-    for (int k = 0; k < kSeatsPerBase; ++k, ++member) {
-      s << "  UMMUCREW " << MemberRole(member) << "-" << Underscored(MemberName(member)) << "-"
-        << MemberAge(member) << "-" << MemberPulse(member) << "-" << MemberWeight(member) << "\n";
-    }
+    if (ShipOfBase(i) >= 0) s << "  DOCKED 1 " << ShipName(ShipOfBase(i)) << " 0\n";
+    for (int k = 0; k < kSeatsPerBase; ++k, ++member) crewLine(member);
+    s << "END\n";
+  }
+  for (int k = 0; k < kShips; ++k, ++member) {
+    s << ShipLines(k);
+    crewLine(member);
     s << "END\n";
   }
   for (int c = 0; c < kCrewVessels; ++c, ++member) {
@@ -118,97 +134,76 @@ std::string StartScenario() {
   return s.str();
 }
 
-// What a saved scenario says of the crew: each base's members and their
-// weights, and the crew vessels by name.
-struct SavedWorld {
-  std::map<std::string, std::vector<std::string>> rosters;  // base -> members
-  std::map<std::string, double> crewWeight;                 // base -> kg aboard
-  std::vector<std::string> walkers;                         // "UMmu_..." vessels
-  std::vector<std::string> transfers;                       // "UMmuT..." vessels
-};
-
-SavedWorld ReadSaved(const std::string& path) {
-  SavedWorld saved;
-  std::ifstream in(path);
-  std::string vessel, cls;
-  for (std::string raw; std::getline(in, raw);) {
-    const std::string t = Trim(raw);
-    if (t == "END") {
-      vessel.clear();
-      continue;
-    }
-    if (vessel.empty()) {
-      const size_t colon = t.rfind(':');
-      if (colon == std::string::npos) continue;
-      vessel = t.substr(0, colon);
-      cls = t.substr(colon + 1);
-      if (cls == "QOR") {
-        saved.rosters[vessel];
-        saved.crewWeight[vessel] = 0;
-      } else if (cls == "UMmu") {
-        (vessel.compare(0, 5, "UMmuT") == 0 ? saved.transfers : saved.walkers).push_back(vessel);
-      }
-      continue;
-    }
-    if (cls == "QOR" && t.compare(0, 9, "UMMUCREW ") == 0) {
-      // role-name-age-pulse-weight
-      std::vector<std::string> fields;
-      std::stringstream value(t.substr(9));
-      for (std::string f; std::getline(value, f, '-');) fields.push_back(f);
-      EXPECT_EQ(fields.size(), 5u) << vessel << ": " << t;
-      if (fields.size() != 5u) continue;
-      saved.rosters[vessel].push_back(Blanked(fields[1]));
-      saved.crewWeight[vessel] += std::stoi(fields[4]);
-    }
-  }
-  return saved;
+// Member n as the world first holds them.
+census::Member OwnData(int n) {
+  census::Member m;
+  m.name = MemberName(n);
+  m.role = MemberRole(n);
+  m.age = MemberAge(n);
+  m.pulse = MemberPulse(n);
+  m.weight = MemberWeight(n);
+  return m;
 }
 
-// The member name of the pending transfer record, from the exchange file.
-std::string PendingTransferMember(const Sandbox& box) {
-  const std::string bytes = box.ReadFile("config/UMmutmpT.cfg");
-  EXPECT_EQ(bytes.size(), 104u) << "a transfer vessel waits, but its record is not whole";
-  if (bytes.size() != 104u) return "";
-  const std::string field = bytes.substr(0, 40);
-  return MemberOfCrewName(field.substr(0, field.find('\0')));
+using Universe = std::map<std::string, census::Member>;  // name -> own data
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
-// Every member exactly once; every base's empty mass the empty base plus
-// the members aboard; no roster above its seats.
-void CheckEveryMember(const Sandbox& box, const std::string& when) {
+census::Census TakeCensus(const Sandbox& box) {
   std::string error;
-  ASSERT_TRUE(W().SaveScenario(box.Path("check.scn"), &error)) << error;
-  const SavedWorld saved = ReadSaved(box.Path("check.scn"));
-  ASSERT_EQ(saved.rosters.size(), static_cast<size_t>(kBases)) << when;
+  EXPECT_TRUE(W().SaveScenario(box.Path("check.scn"), &error)) << error;
+  return census::Take(ReadText(box.Path("check.scn")));
+}
 
+// Every member of the world exactly once, with their own data; every
+// vessel's empty mass its own plus the members aboard; no roster above its
+// seats; at most one transfer vessel, and its sender looking after it.
+void CheckEveryMember(const Sandbox& box, const Universe& universe, const std::string& when) {
+  const census::Census c = TakeCensus(box);
+  for (const std::string& a : c.anomalies) ADD_FAILURE() << when << ": " << a;
   std::map<std::string, int> seen;
-  for (const auto& [base, members] : saved.rosters) {
-    EXPECT_LE(members.size(), static_cast<size_t>(kSeatsPerBase)) << when << " " << base;
-    for (const std::string& m : members) ++seen[m];
-    const OBJHANDLE h = W().VesselByName(base);
-    ASSERT_NE(h, nullptr) << when << " " << base;
-    EXPECT_NEAR(W().EmptyMass(h), kEmptyBase + saved.crewWeight.at(base), 1e-6)
-        << when << " " << base;
-  }
-  for (const std::string& v : saved.walkers) ++seen[MemberOfCrewName(v)];
-  // One exchange file for the whole simulation: one pending transfer at most.
-  ASSERT_LE(saved.transfers.size(), 1u) << when;
-  for (size_t i = 0; i < saved.transfers.size(); ++i) ++seen[PendingTransferMember(box)];
-
-  int missing = 0;
-  for (int n = 0; n < kMembers; ++n) {
-    auto it = seen.find(MemberName(n));
-    if (it == seen.end()) {
-      ++missing;
-      ADD_FAILURE() << when << ": " << MemberName(n) << " is lost";
+  std::map<std::string, std::vector<const census::Member*>> aboard;
+  for (const census::Member& m : c.members) {
+    ++seen[m.name];
+    auto own = universe.find(m.name);
+    if (own == universe.end()) {
+      ADD_FAILURE() << when << ": unknown member " << m.name << " in " << m.where;
       continue;
     }
-    EXPECT_EQ(it->second, 1) << when << ": " << MemberName(n) << " is held " << it->second
-                             << " times";
-    seen.erase(it);
+    EXPECT_TRUE(m.role == own->second.role && m.age == own->second.age &&
+                m.pulse == own->second.pulse && m.weight == own->second.weight)
+        << when << ": " << m.name << " in " << m.where << " holds " << m.role << "/" << m.age << "/"
+        << m.pulse << "/" << m.weight;
+    const size_t roster = m.where.rfind(" roster");
+    if (roster != std::string::npos) aboard[m.where.substr(0, roster)].push_back(&m);
   }
-  for (const auto& [name, count] : seen) ADD_FAILURE() << when << ": unknown member " << name;
+  int missing = 0;
+  for (const auto& [name, own] : universe) {
+    const int n = seen.count(name) != 0 ? seen.at(name) : 0;
+    if (n == 0) ++missing;
+    EXPECT_EQ(n, 1) << when << ": " << name << " is held " << n << " times";
+  }
   ASSERT_EQ(missing, 0) << when;
+
+  int transferVessels = 0;
+  for (OBJHANDLE h : W().Vessels()) {
+    const std::string name = W().NameOf(h);
+    const std::string cls = W().ClassOf(h);
+    if (cls == "UMmu" && name.compare(0, 5, "UMmuT") == 0) ++transferVessels;
+    if (cls != "QOR" && cls != "Visitor") continue;
+    double weight = 0;
+    for (const census::Member* m : aboard[name]) weight += m->weight;
+    EXPECT_LE(aboard[name].size(), static_cast<size_t>(kSeatsPerBase)) << when << " " << name;
+    EXPECT_NEAR(W().EmptyMass(h), (cls == "QOR" ? kEmptyBase : kEmptyShip) + weight, 1e-6)
+        << when << " " << name;
+  }
+  // One exchange file for the whole simulation: one transfer under way at most.
+  EXPECT_LE(transferVessels, 1) << when;
 }
 
 // The keys of the base's command set, the busy ones more often.
@@ -216,6 +211,10 @@ const DWORD kKeys[] = {OAPI_KEY_A,      OAPI_KEY_A, OAPI_KEY_E, OAPI_KEY_E, OAPI
                        OAPI_KEY_ESCAPE, OAPI_KEY_1, OAPI_KEY_2, OAPI_KEY_9, OAPI_KEY_0,
                        OAPI_KEY_W,      OAPI_KEY_O, OAPI_KEY_D, OAPI_KEY_G, OAPI_KEY_N,
                        OAPI_KEY_S,      OAPI_KEY_V, OAPI_KEY_C, OAPI_KEY_K, OAPI_KEY_J};
+
+// A ship's keys: select, send (the busy one), and now and then its airlock.
+const DWORD kShipKeys[] = {OAPI_KEY_1, OAPI_KEY_2, OAPI_KEY_E, OAPI_KEY_E,
+                           OAPI_KEY_E, OAPI_KEY_S, OAPI_KEY_A};
 
 class Soak {
  public:
@@ -225,41 +224,54 @@ class Soak {
     box_.WriteFile("soak.scn", StartScenario());
     std::string error;
     ASSERT_TRUE(W().LoadScenario(box_.Path("soak.scn"), &error)) << error;
-    FindBases();
+    for (int n = 0; n < kMembers; ++n) universe_[MemberName(n)] = OwnData(n);
   }
 
-  void FindBases() {
-    bases_.clear();
-    for (int i = 0; i < kBases; ++i) {
-      bases_.push_back(W().VesselByName(BaseName(i)));
-      ASSERT_NE(bases_.back(), nullptr) << BaseName(i);
-    }
-  }
+  void Check(const std::string& when) { CheckEveryMember(box_, universe_, when); }
 
+  // Saves the world and loads it again; every third round loads the save of
+  // the round before instead, with the exchange file as it is now.
   void SaveAndLoad(int frame) {
     const std::string file = "round" + std::to_string(frame) + ".scn";
     std::string error;
     ASSERT_TRUE(W().SaveScenario(box_.Path(file), &error)) << error;
-    ASSERT_TRUE(W().LoadScenario(box_.Path(file), &error)) << error;
-    FindBases();
+    saves_[file] = universe_;
+    std::string load = file;
+    if (++rounds_ % 3 == 0 && !previousSave_.empty()) {
+      load = previousSave_;
+      ++earlierLoads;
+    }
+    previousSave_ = file;
+    ASSERT_TRUE(W().LoadScenario(box_.Path(load), &error)) << error;
+    universe_ = saves_[load];
+    deletedShips_.clear();
   }
 
-  // One frame of random operator and crew activity, then the frame.
+  // One frame of random operator and crew activity and faults, then the frame.
   void Step() {
     std::uniform_real_distribution<double> u(0, 1);
     if (u(rng_) < 0.25) PressRandomKey();
+    if (u(rng_) < 0.08) PressRandomShipKey();
     if (u(rng_) < 0.02) WalkIntoRandomAirlock();
-    // Only a base taking a member in deletes a vessel.
-    const DWORD before = oapiGetVesselCount();
+    if (u(rng_) < 0.002) MakeADeletedShipAgain();
+    if (configAside_ ? u(rng_) < 0.005 : u(rng_) < 0.0003) ToggleConfig();
     W().Frame(kFrame);
-    arrivals += static_cast<int>(before - oapiGetVesselCount());
   }
 
-  int keys = 0, walkIns = 0, evas = 0, ejects = 0, transfers = 0, arrivals = 0;
+  // The config folder back, whatever the last frame left.
+  void Restore() {
+    if (configAside_) ToggleConfig();
+  }
+
+  int keys = 0, shipKeys = 0, walkIns = 0, evas = 0, ejects = 0, transfers = 0;
+  int shipTransfers = 0, configSpells = 0, deletions = 0, earlierLoads = 0;
 
  private:
+  OBJHANDLE RandomBase() { return W().VesselByName(BaseName(Pick(kBases))); }
+
   void PressRandomKey() {
-    const OBJHANDLE base = bases_[Pick(kBases)];
+    const OBJHANDLE base = RandomBase();
+    if (base == nullptr) return;
     if (W().Focus() != base) W().SetFocus(base);
     const DWORD key = kKeys[Pick(sizeof kKeys / sizeof kKeys[0])];
     const size_t before = W().Vessels().size();
@@ -270,6 +282,8 @@ class Soak {
     for (size_t i = before; i < after.size(); ++i) {
       if (W().NameOf(after[i]).compare(0, 5, "UMmuT") == 0) {
         ++transfers;
+        // Now and then the ship it goes to is deleted before it takes it in.
+        if (Pick(2) == 0) DeleteAWaitingReceiver();
       } else if (key == OAPI_KEY_ESCAPE) {
         ++ejects;
       } else {
@@ -277,6 +291,21 @@ class Soak {
         ++evas;
         W().Place(after[i], base, _V(300 + Pick(200), -19.971, Pick(200)));
       }
+    }
+  }
+
+  void PressRandomShipKey() {
+    const OBJHANDLE ship = W().VesselByName(ShipName(Pick(kShips)));
+    if (ship == nullptr) return;
+    W().SetFocus(ship);
+    const size_t before = W().Vessels().size();
+    const DWORD key = kShipKeys[Pick(sizeof kShipKeys / sizeof kShipKeys[0])];
+    W().KeyDown(key, nullptr);
+    W().KeyUp(key, nullptr);
+    ++shipKeys;
+    const std::vector<OBJHANDLE> after = W().Vessels();
+    for (size_t i = before; i < after.size(); ++i) {
+      if (W().NameOf(after[i]).compare(0, 5, "UMmuT") == 0) ++shipTransfers;
     }
   }
 
@@ -288,52 +317,120 @@ class Soak {
         walkers.push_back(h);
     }
     if (walkers.empty()) return;
-    const OBJHANDLE base = bases_[Pick(kBases)];
+    const OBJHANDLE base = RandomBase();
     sim::AttachmentView lock;
-    if (!W().FindAttachment(base, "UMmu", &lock)) return;
+    if (base == nullptr || !W().FindAttachment(base, "UMmu", &lock)) return;
     const VECTOR3 centre = {(lock.pos.x + lock.pos.y) / 2, (lock.pos.z + lock.dir.x) / 2,
                             (lock.dir.y + lock.dir.z) / 2};
     W().Place(walkers[Pick(static_cast<int>(walkers.size()))], base, centre);
     ++walkIns;
   }
 
+  // The ship a waiting transfer is addressed to goes, with the members
+  // aboard it; the member on the way must come back to the sender. A ship
+  // whose own transfer waits is left alone: its member has nobody else.
+  void DeleteAWaitingReceiver() {
+    std::string receiver;
+    for (OBJHANDLE h : W().Vessels()) {
+      const std::string name = W().NameOf(h);
+      if (name.compare(0, 9, "UMmuTShip") == 0) receiver = name.substr(5);
+    }
+    const OBJHANDLE ship = receiver.empty() ? nullptr : W().VesselByName(receiver);
+    if (ship == nullptr) return;
+    const census::Census c = TakeCensus(box_);
+    for (const census::Member& m : c.members) {
+      if (m.where == receiver + " transfer") return;
+    }
+    for (const census::Member& m : c.members) {
+      if (m.where == receiver + " roster") universe_.erase(m.name);
+    }
+    oapiDeleteVessel(ship, nullptr);
+    deletedShips_.push_back(receiver);
+    ++deletions;
+  }
+
+  // A ship deleted before comes back empty, docked where it was.
+  void MakeADeletedShipAgain() {
+    if (deletedShips_.empty()) return;
+    const std::string name = deletedShips_.back();
+    deletedShips_.pop_back();
+    const int k = std::stoi(name.substr(4)) - 1;
+    std::string block = ShipLines(k);
+    std::vector<std::string> lines;
+    std::istringstream in(block);
+    std::string first;
+    std::getline(in, first);  // "ShipNN:Visitor"
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(2));
+    std::string error;
+    OBJHANDLE ship = W().CreateVesselFromLines(name, "Visitor", lines, &error);
+    ASSERT_NE(ship, nullptr) << error;
+    ASSERT_TRUE(W().Dock(W().VesselByName(BaseName(k * 5)), 1, ship, 0, &error)) << error;
+  }
+
+  // The config folder cannot be written for a while: a file stands in its
+  // place, and the folder comes back as it was.
+  void ToggleConfig() {
+    std::error_code ec;
+    if (!configAside_) {
+      fs::rename(box_.Path("config"), box_.Path("config.aside"), ec);
+      box_.WriteFile("config", "not a folder");
+      ++configSpells;
+    } else {
+      fs::remove(box_.Path("config"), ec);
+      fs::rename(box_.Path("config.aside"), box_.Path("config"), ec);
+    }
+    configAside_ = !configAside_;
+  }
+
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
   Sandbox& box_;
   std::mt19937 rng_;
-  std::vector<OBJHANDLE> bases_;
+  Universe universe_;
+  std::map<std::string, Universe> saves_;
+  std::string previousSave_;
+  int rounds_ = 0;
+  bool configAside_ = false;
+  std::vector<std::string> deletedShips_;
 };
 
-TEST(Soak, FiftyBasesAndFiveHundredCrewVesselsLoseAndDoubleNobody) {
+TEST(Soak, ACrowdedWorldWithFaultsLosesAndDoublesNobody) {
   Sandbox box;
   Soak soak(box);
   ASSERT_NO_FATAL_FAILURE(soak.Start());
-  ASSERT_NO_FATAL_FAILURE(CheckEveryMember(box, "at the start"));
+  ASSERT_NO_FATAL_FAILURE(soak.Check("at the start"));
 
   const auto started = std::chrono::steady_clock::now();
   for (int frame = 1; frame <= kFrames; ++frame) {
     soak.Step();
     if (frame % kCheckEvery == 0) {
-      ASSERT_NO_FATAL_FAILURE(CheckEveryMember(box, "frame " + std::to_string(frame)));
+      ASSERT_NO_FATAL_FAILURE(soak.Check("frame " + std::to_string(frame)));
     }
     if (frame % kReloadEvery == 0) {
       ASSERT_NO_FATAL_FAILURE(soak.SaveAndLoad(frame));
     }
   }
-  ASSERT_NO_FATAL_FAILURE(CheckEveryMember(box, "at the end"));
+  soak.Restore();
+  for (int i = 0; i < 100; ++i) soak.Step();
+  ASSERT_NO_FATAL_FAILURE(soak.Check("at the end"));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::printf(
-      "soak: %d frames, %d keys, %d EVAs, %d ejects, %d transfers, %d walks into an airlock, "
-      "%d members taken aboard, %.1f s\n",
-      kFrames, soak.keys, soak.evas, soak.ejects, soak.transfers, soak.walkIns, soak.arrivals,
-      seconds);
-  // The run did what it claims: crew left in every way and came back.
+      "soak: %d frames, %d base keys, %d ship keys, %d EVAs, %d ejects, %d transfers from bases, "
+      "%d from ships, %d walks into an airlock, %d spells without config, %d ships deleted, %d "
+      "loads of an earlier save, %.1f s\n",
+      kFrames, soak.keys, soak.shipKeys, soak.evas, soak.ejects, soak.transfers, soak.shipTransfers,
+      soak.walkIns, soak.configSpells, soak.deletions, soak.earlierLoads, seconds);
+  // The run did what it claims: crew left in every way and came back, and
+  // every kind of fault happened.
   EXPECT_GT(soak.evas, 100);
   EXPECT_GT(soak.ejects, 100);
   EXPECT_GT(soak.transfers, 20);
-  EXPECT_GT(soak.arrivals, 1000);
+  EXPECT_GT(soak.shipTransfers, 5);
+  EXPECT_GT(soak.configSpells, 5);
+  EXPECT_GT(soak.deletions, 3);
+  EXPECT_GT(soak.earlierLoads, 1);
 }
 
 }  // namespace
