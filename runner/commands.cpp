@@ -1,12 +1,14 @@
 #include "commands.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "keys.h"
 #include "module_checks.h"
@@ -34,6 +36,8 @@ bool ParseNumber(const std::string& s, double* v) {
   return true;
 }
 
+// Beyond the range of long long, the value saturates, so that every range
+// check below refuses it.
 bool ParseInteger(const std::string& s, long long* v) {
   if (s.empty()) return false;
   bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
@@ -42,6 +46,26 @@ bool ParseInteger(const std::string& s, long long* v) {
   if (*end != 0) return false;
   *v = n;
   return true;
+}
+
+// The integer kinds of the command table and the values each may take:
+// what the host takes the value as.
+struct IntegerRange {
+  char kind;
+  long long least, most;
+  const char* says;
+};
+const IntegerRange kIntegerRanges[] = {
+    {'i', INT32_MIN, INT32_MAX, "an integer here is from -2147483648 to 2147483647"},
+    {'p', 0, INT32_MAX, "a docking port is from 0 to 2147483647"},
+    {'o', 1, INT32_MAX, "it counts from 1 to 2147483647"},
+    {'c', 0, UINT32_MAX, "a colour is from 0 to 0xFFFFFFFF"},
+};
+
+const IntegerRange* RangeOf(char kind) {
+  for (const IntegerRange& r : kIntegerRanges)
+    if (r.kind == kind) return &r;
+  return nullptr;
 }
 
 double Num(const Token& t) {
@@ -118,21 +142,125 @@ bool Vessel(const Token& t, OBJHANDLE* h, Outcome* error) {
   return false;
 }
 
-// A file of the working folder named Windows-style or with '/'.
-bool FolderPath(const Session& s, const Token& t, std::string* path, Outcome* error) {
+// A path as the file system resolves it: links followed, ".." taken out and,
+// where file names are blind to case, in one case.
+std::string Resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(p, ec);
+  std::string text = (ec ? p.lexically_normal() : r).generic_string();
+#if defined(_WIN32)
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+  return text;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) || Resolved(a) == Resolved(b);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A file of the working folder named Windows-style or with '/'; `inside`,
+// when asked for, is the path relative to the folder.
+bool FolderPath(const Session& s, const Token& t, std::string* path, Outcome* error,
+                std::string* inside = nullptr) {
   std::string rel = t.text;
   for (char& c : rel)
     if (c == '\\') c = '/';
-  fs::path p(rel);
-  bool escapes = p.is_absolute() || p.has_root_name() || rel.empty();
-  for (const auto& part : p)
-    if (part == "..") escapes = true;
+  fs::path p = fs::path(rel).lexically_normal();
+  bool escapes = rel.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory() ||
+                 (!p.empty() && *p.begin() == "..");
+  // Nor may a link lead out of it.
+  const fs::path full = fs::path(s.folder) / p;
+  const std::string folder = Resolved(s.folder), resolved = Resolved(full);
+  if (resolved.compare(0, folder.size(), folder) != 0 ||
+      (resolved.size() > folder.size() && resolved[folder.size()] != '/'))
+    escapes = true;
   if (escapes) {
     *error = Error("file " + Quote(t.text) + " must lie inside the working folder");
     return false;
   }
-  *path = (fs::path(s.folder) / p).string();
+  *path = full.string();
+  if (inside) *inside = p.generic_string();
   return true;
+}
+
+// What the run depends on at `path`, or empty: the class modules (any file
+// modules/*.dll, as the host may load one at any time), the sound add-on, the
+// crew add-on's files, the scenario and the script.
+std::string RunDependsOn(const Session& s, const std::string& path) {
+  const fs::path p(path);
+  const std::string name = Lower(p.filename().string());
+  if (SameFile(p.parent_path(), fs::path(s.folder) / "modules") &&
+      Lower(p.extension().string()) == ".dll")
+    return "a class module of the run";
+  if (SameFile(p.parent_path(), s.folder) && name == "orbitersound.dll")
+    return "the sound add-on of the run";
+  for (const RunFile& f : s.runFiles)
+    if (SameFile(p, f.path)) return f.what;
+  return "";
+}
+
+// A name for a file to be renamed into place, not yet taken in `dir`; empty
+// when none is free.
+std::string UnusedName(const fs::path& dir, const std::string& stem) {
+  std::error_code ec;
+  for (int n = 0; n < 100; ++n) {
+    const fs::path candidate = dir / (stem + "-" + std::to_string(n) + ".tmp");
+    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate.string();
+  }
+  return "";
+}
+
+// A file a line writes: inside the working folder, and none the run depends on.
+bool FileToWrite(const Session& s, const Token& t, const char* doing, std::string* path,
+                 std::string* inside, Outcome* error) {
+  if (!FolderPath(s, t, path, error, inside)) return false;
+  const std::string what = RunDependsOn(s, *path);
+  if (what.empty()) return true;
+  *error = Error(std::string("cannot ") + doing + " " + Quote(t.text) + ": it is " + what +
+                 ", which no line may write over");
+  return false;
+}
+
+// Whether a line's file is there. Anything but a plain file or nothing (a
+// folder, or a path the system will not look at) is an error of the script.
+bool LookAtFile(const Session& s, const Token& t, std::string* path, bool* there, Outcome* error,
+                std::string* inside = nullptr) {
+  std::string why;
+  if (!FolderPath(s, t, path, error, inside)) return false;
+  switch (KindOf(*path, &why)) {
+    case FileKind::File:
+      *there = true;
+      return true;
+    case FileKind::Missing:
+      *there = false;
+      return true;
+    case FileKind::Folder:
+      *error = Error(Quote(t.text) + " is a folder, not a file");
+      return false;
+    case FileKind::Other:
+      *error = Error(Quote(t.text) + " is not a plain file");
+      return false;
+    case FileKind::Unknown:
+      break;
+  }
+  *error = Error("cannot look at " + Quote(t.text) + ": " + why);
+  return false;
+}
+
+// A file a line reads, whole. A missing file is for the line to judge:
+// *there is false and nothing is read.
+bool FileToRead(const Session& s, const Token& t, std::string* bytes, bool* there, Outcome* error) {
+  std::string path, why;
+  if (!LookAtFile(s, t, &path, there, error)) return false;
+  if (!*there || ReadWholeFile(path, bytes, &why)) return true;
+  *error = Error("cannot read " + Quote(t.text) + ": " + why);
+  return false;
 }
 
 bool Focus(OBJHANDLE* h, Outcome* error) {
@@ -213,7 +341,8 @@ Outcome CmdSpawn(Session&, const std::vector<Token>& a) {
   for (size_t i = 6; i < a.size(); ++i) lines.push_back(a[i].text);
   std::string error;
   OBJHANDLE h = W().CreateVesselFromLines(a[1].text, a[0].text, lines, &error);
-  if (!h) return Error("cannot create " + a[1].text + " of class " + a[0].text + ": " + error);
+  if (!h)
+    return Error("cannot create " + Quote(a[1].text) + " of class " + a[0].text + ": " + error);
   W().Place(h, base, Vec(a, 3));
   return Done("placed at " + Fmt(Vec(a, 3)) + " of " + W().NameOf(base));
 }
@@ -236,20 +365,23 @@ Outcome CmdVspeed(Session&, const std::vector<Token>& a) {
 }
 
 Outcome CmdSave(Session& s, const std::vector<Token>& a) {
-  std::string path, error;
+  std::string path, rel, error;
   Outcome e;
-  if (!FolderPath(s, a[0], &path, &e)) return e;
-  if (!W().SaveScenario(path, &error)) return Error("cannot save: " + error);
-  return Done("scenario saved to " + a[0].text);
+  if (!FileToWrite(s, a[0], "save to", &path, &rel, &e)) return e;
+  // The host names the file in its messages as it was given: the script's name.
+  std::vector<std::string> notes;
+  if (!W().SaveScenario(rel, &error, &notes)) return Error("cannot save: " + error);
+  std::string text = "scenario saved to " + a[0].text;
+  for (const std::string& note : notes) text += "; " + note;
+  return Done(text);
 }
 
 Outcome CmdLoad(Session& s, const std::vector<Token>& a) {
-  std::string path, error;
+  std::string path, rel, error;
+  bool there = false;
   Outcome e;
-  if (!FolderPath(s, a[0], &path, &e)) return e;
-  if (!fs::exists(path)) return Error("no file " + Quote(a[0].text) + " in the working folder");
-  // The host names the file in its messages as it was given, so give the script's name.
-  std::string rel = fs::relative(path, s.folder).generic_string();
+  if (!LookAtFile(s, a[0], &path, &there, &e, &rel)) return e;
+  if (!there) return Error("no file " + Quote(a[0].text) + " in the working folder");
   // Unchecked calls of the world that goes no longer matter; the new world's
   // set-up calls are the next to check.
   TakeSounds(s);
@@ -265,6 +397,7 @@ Outcome CmdDock(Session&, const std::vector<Token>& a) {
   Outcome e;
   if (!Vessel(a[0], &h, &e) || !Vessel(a[2], &other, &e)) return e;
   std::string error;
+  // The ports are in the range of int: the command table checked them.
   if (!W().Dock(h, static_cast<int>(Int(a[1])), other, static_cast<int>(Int(a[3])), &error))
     return Error("cannot dock: " + error);
   return Done(W().NameOf(h) + " port " + a[1].text + " docked to " + W().NameOf(other) + " port " +
@@ -274,9 +407,22 @@ Outcome CmdDock(Session&, const std::vector<Token>& a) {
 Outcome CmdPicture(Session& s, const std::vector<Token>& a) {
   std::string path, error;
   Outcome e;
-  if (!FolderPath(s, a[0], &path, &e)) return e;
+  if (!FileToWrite(s, a[0], "draw the picture into", &path, nullptr, &e)) return e;
   BaseView view = LookAtBase(s.font);
-  if (!WritePicture(path, view, &error)) return Error(error);
+  // Drawn beside the old picture and renamed over it, as a save is, so that
+  // a failed drawing leaves the old one whole.
+  const std::string drawing = UnusedName(fs::path(path).parent_path(), ".picture-drawing");
+  std::error_code ec;
+  if (drawing.empty() || !WritePicture(drawing, view, &error)) {
+    fs::remove(drawing, ec);
+    return Error(a[0].text + ": cannot write the picture");
+  }
+  fs::rename(drawing, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(drawing, ignored);
+    return Error(a[0].text + ": cannot write the picture (" + ec.message() + ")");
+  }
   return Done("picture of " + (view.found ? view.name : std::string("the vessels")) +
               " from above drawn to " + a[0].text);
 }
@@ -381,11 +527,13 @@ Outcome CmdPrintMass(Session&, const std::vector<Token>& a) {
 }
 
 Outcome CmdPrintRecord(Session& s, const std::vector<Token>& a) {
-  std::string path, error;
+  std::string bytes, error;
+  bool there = false;
   Outcome e;
-  if (!FolderPath(s, a[0], &path, &e)) return e;
+  if (!FileToRead(s, a[0], &bytes, &there, &e)) return e;
+  if (!there) return Error("no file " + Quote(a[0].text) + " in the working folder");
   ExchangeRecord r;
-  if (!ReadExchangeRecord(path, &r, &error)) return Done(a[0].text + ": " + error);
+  if (!ParseExchangeRecord(bytes, &r, &error)) return Done(a[0].text + ": " + error);
   return Done(a[0].text + ": name " + Quote(r.name) + ", mesh " + Quote(r.mesh) + ", age " +
               std::to_string(r.age) + ", pulse " + std::to_string(r.pulse) + ", param " +
               std::to_string(r.param) + ", weight " + std::to_string(r.weight) + ", reserved " +
@@ -414,6 +562,7 @@ Outcome CmdExpectHud(Session& s, const std::vector<Token>& a) {
   OBJHANDLE h;
   Outcome e;
   if (!Focus(&h, &e)) return e;
+  // In the ranges of int and COLORREF: the command table checked them.
   int x = static_cast<int>(Int(a[0])), y = static_cast<int>(Int(a[1]));
   bool colour = a.size() > 3;
   std::string at = "(" + a[0].text + ", " + a[1].text + ")";
@@ -526,24 +675,32 @@ bool CheckRecordValue(const std::vector<Token>& a, std::string* error) {
              "' (name, mesh, age, pulse, param, weight, reserved, eject)";
     return false;
   }
-  long long unused;
+  long long value;
   if (IsTextField(field) && !a[2].quoted) {
     *error = "the " + field + " is a text in double quotes";
     return false;
   }
-  if (!IsTextField(field) && (a[2].quoted || !ParseInteger(a[2].text, &unused))) {
+  if (!IsTextField(field) && (a[2].quoted || !ParseInteger(a[2].text, &value))) {
     *error = "the " + field + " is an integer";
+    return false;
+  }
+  // The record's numbers are 32-bit ints.
+  if (!IsTextField(field) && (value < INT32_MIN || value > INT32_MAX)) {
+    *error = "'" + a[2].text + "' is out of range (the " + field +
+             " is an integer from -2147483648 to 2147483647)";
     return false;
   }
   return true;
 }
 
 Outcome CmdExpectRecord(Session& s, const std::vector<Token>& a) {
-  std::string path, error;
+  std::string bytes, error;
+  bool there = false;
   Outcome e;
-  if (!FolderPath(s, a[0], &path, &e)) return e;
+  if (!FileToRead(s, a[0], &bytes, &there, &e)) return e;
+  if (!there) return Failed(a[0].text + ": no such file");
   ExchangeRecord r;
-  if (!ReadExchangeRecord(path, &r, &error)) return Failed(a[0].text + ": " + error);
+  if (!ParseExchangeRecord(bytes, &r, &error)) return Failed(a[0].text + ": " + error);
   const std::string& field = a[1].text;
   std::string seen =
       IsTextField(field) ? Quote(TextField(r, field)) : std::to_string(IntField(r, field));
@@ -557,16 +714,18 @@ Outcome CmdExpectRecord(Session& s, const std::vector<Token>& a) {
 
 Outcome CmdExpectFile(Session& s, const std::vector<Token>& a) {
   std::string path;
+  bool there = false;
   Outcome e;
-  if (!FolderPath(s, a[0], &path, &e)) return e;
-  return Check(fs::exists(path), a[0].text + " exists", "there is no file " + a[0].text);
+  if (!LookAtFile(s, a[0], &path, &there, &e)) return e;
+  return Check(there, a[0].text + " exists", "there is no file " + a[0].text);
 }
 
 Outcome CmdExpectNoFile(Session& s, const std::vector<Token>& a) {
   std::string path;
+  bool there = false;
   Outcome e;
-  if (!FolderPath(s, a[0], &path, &e)) return e;
-  return Check(!fs::exists(path), "no file " + a[0].text, "the file " + a[0].text + " exists");
+  if (!LookAtFile(s, a[0], &path, &there, &e)) return e;
+  return Check(!there, "no file " + a[0].text, "the file " + a[0].text + " exists");
 }
 
 Outcome CmdExpectStatus(Session&, const std::vector<Token>& a) {
@@ -596,11 +755,12 @@ Outcome CmdExpectLockParams(Session&, const std::vector<Token>& a) {
 }
 
 Outcome CmdExpectLine(Session& s, const std::vector<Token>& a) {
-  std::string path;
+  std::string bytes;
+  bool there = false;
   Outcome e;
-  if (!FolderPath(s, a[0], &path, &e)) return e;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Failed("there is no file " + a[0].text);
+  if (!FileToRead(s, a[0], &bytes, &there, &e)) return e;
+  if (!there) return Failed("there is no file " + a[0].text);
+  std::istringstream in(bytes);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -668,7 +828,7 @@ const std::vector<Command> kCommands = {
     {"vspeed", "wn", "vspeed VESSEL V", CmdVspeed, nullptr},
     {"save", "w", "save FILE", CmdSave, nullptr},
     {"load", "w", "load FILE", CmdLoad, nullptr},
-    {"dock", "wiwi", "dock VESSEL PORT OTHER PORT", CmdDock, nullptr},
+    {"dock", "wpwp", "dock VESSEL PORT OTHER PORT", CmdDock, nullptr},
     {"picture", "w", "picture FILE.svg", CmdPicture, CheckPictureName},
     {"print debug", "", "print debug", CmdPrintDebug, nullptr},
     {"print hud", "", "print hud", CmdPrintHud, nullptr},
@@ -681,11 +841,11 @@ const std::vector<Command> kCommands = {
     {"print record", "w", "print record PATH", CmdPrintRecord, nullptr},
     {"print sounds", "", "print sounds", CmdPrintSounds, nullptr},
     {"expect debug", "t", "expect debug \"TEXT\"", CmdExpectDebug, nullptr},
-    {"expect hud", "iiti?", "expect hud X Y \"TEXT\" [COLOUR]", CmdExpectHud, nullptr},
-    {"expect anim", "win", "expect anim VESSEL N VALUE", CmdExpectAnim, nullptr},
+    {"expect hud", "iitc?", "expect hud X Y \"TEXT\" [COLOUR]", CmdExpectHud, nullptr},
+    {"expect anim", "won", "expect anim VESSEL N VALUE", CmdExpectAnim, nullptr},
     {"expect attached", "www", "expect attached VESSEL ID CHILD", CmdExpectAttached, nullptr},
     {"expect point", "wwnnn", "expect point VESSEL ID X Y Z", CmdExpectPoint, nullptr},
-    {"expect beacon", "wis", "expect beacon VESSEL N on|off", CmdExpectBeacon, nullptr},
+    {"expect beacon", "wos", "expect beacon VESSEL N on|off", CmdExpectBeacon, nullptr},
     {"expect camera", "wnnnnnn", "expect camera VESSEL X Y Z DX DY DZ", CmdExpectCamera, nullptr},
     {"expect vessel", "w", "expect vessel NAME", CmdExpectVessel, nullptr},
     {"expect novessel", "w", "expect novessel NAME", CmdExpectNoVessel, nullptr},
@@ -719,9 +879,18 @@ bool CheckKind(char kind, const Token& t, std::string* error) {
       *error = "'" + t.text + "' is not a number";
       return false;
     case 'i':
-      if (!t.quoted && ParseInteger(t.text, &i)) return true;
-      *error = "'" + t.text + "' is not an integer";
+    case 'p':
+    case 'o':
+    case 'c': {
+      if (t.quoted || !ParseInteger(t.text, &i)) {
+        *error = "'" + t.text + "' is not an integer";
+        return false;
+      }
+      const IntegerRange* range = RangeOf(kind);
+      if (i >= range->least && i <= range->most) return true;
+      *error = "'" + t.text + "' is out of range (" + range->says + ")";
       return false;
+    }
     case 't':
       if (t.quoted) return true;
       *error = "'" + t.text + "' must be a text in double quotes";

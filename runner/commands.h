@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script.h"
+#include "working_folder.h"
 #include "world.h"
 
 namespace qorsim {
@@ -16,6 +17,7 @@ struct Session {
   sim::HudFont font;               // font of the HUD surface
   std::string folder;              // the working folder (absolute)
   std::deque<std::string> sounds;  // sound add-on calls not yet checked
+  std::vector<RunFile> runFiles;   // files of the folder no line may write over
 };
 
 // The result of one command.
@@ -27,8 +29,10 @@ struct Outcome {
 };
 
 // Argument kinds of the command table, one letter per argument:
-//   w word or quoted name   n number   i integer (decimal or 0x)
-//   t quoted text   s on|off   k key name   a any token
+//   w word or quoted name   n number   t quoted text   s on|off   k key name
+//   a any token; integers (decimal or 0x), each kind with its range:
+//   i a 32-bit int   p a docking port (0-based)   o a 1-based index
+//   c a COLORREF
 // A `?` after a letter makes that argument optional; a `*` repeats it.
 struct Command {
   const char* name;     // one or two words: "run", "expect anim"

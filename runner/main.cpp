@@ -240,8 +240,10 @@ int Run(const Options& o, const char* argv0) {
   std::string caller = fs::current_path().string();
   qorsim::WorkingFolder folder;
   std::string scenario_inside, script_inside;
-  if (!folder.Make(folder_options, &error) || !folder.Bring(o.scenario, &scenario_inside, &error) ||
-      (!o.script.empty() && !folder.Bring(o.script, &script_inside, &error))) {
+  if (!folder.Make(folder_options, &error) ||
+      !folder.Bring(o.scenario, &scenario_inside, &error, "the scenario of the run") ||
+      (!o.script.empty() &&
+       !folder.Bring(o.script, &script_inside, &error, "the script being run"))) {
     std::cerr << "qorsim: " << error << "\n";
     return kError;
   }
@@ -262,6 +264,7 @@ int Run(const Options& o, const char* argv0) {
     session.step = o.step;
     session.font = o.font;
     session.folder = folder.Dir();
+    session.runFiles = folder.RunFiles();
     std::printf("qorsim: %s in a fresh working folder: %s; focus %s; frames of %g s\n",
                 o.scenario.c_str(), VesselList().c_str(),
                 world.Focus() ? world.NameOf(world.Focus()).c_str() : "none", o.step);

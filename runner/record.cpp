@@ -1,8 +1,6 @@
 #include "record.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace qorsim {
@@ -38,14 +36,8 @@ int32_t Int32At(const std::vector<unsigned char>& bytes, size_t offset) {
 
 }  // namespace
 
-bool ReadExchangeRecord(const std::string& path, ExchangeRecord* record, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "no such file";
-    return false;
-  }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+bool ParseExchangeRecord(const std::string& text, ExchangeRecord* record, std::string* error) {
+  const std::vector<unsigned char> bytes(text.begin(), text.end());
   if (bytes.size() != kExchangeRecordSize) {
     *error = "the file holds " + std::to_string(bytes.size()) + " bytes, not one record of " +
              std::to_string(kExchangeRecordSize);

@@ -15,9 +15,9 @@ struct ExchangeRecord {
 
 constexpr size_t kExchangeRecordSize = 104;
 
-// Reads the record from a file; false with a message when the file is
-// missing or not exactly one record long.
-bool ReadExchangeRecord(const std::string& path, ExchangeRecord* record, std::string* error);
+// Reads the record from a file's bytes; false with a message when they are
+// not exactly one record long.
+bool ParseExchangeRecord(const std::string& bytes, ExchangeRecord* record, std::string* error);
 
 // The fields by name: name, mesh (texts), age, pulse, param, weight, reserved, eject.
 bool IsExchangeField(const std::string& field);

@@ -1,6 +1,9 @@
 #include "working_folder.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -89,10 +92,17 @@ bool WorkingFolder::Make(const FolderOptions& options, std::string* error) {
     *error = "cannot fill the working folder " + dir_ + ": " + ec.message();
     return false;
   }
+  // The crew add-on's files, which the base reads to know the add-on.
+  const fs::path meshes = fs::path(dir_) / "meshes";
+  for (auto it = fs::recursive_directory_iterator(meshes, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec)) runFiles_.push_back({it->path().string(), "a crew add-on file"});
+  }
   return true;
 }
 
-bool WorkingFolder::Bring(const std::string& given, std::string* name_inside, std::string* error) {
+bool WorkingFolder::Bring(const std::string& given, std::string* name_inside, std::string* error,
+                          const std::string& what) {
   fs::path from(given);
   if (!fs::is_regular_file(from)) {
     *error = given + ": no such file";
@@ -106,6 +116,48 @@ bool WorkingFolder::Bring(const std::string& given, std::string* name_inside, st
     return false;
   }
   *name_inside = name;
+  runFiles_.push_back({(fs::path(dir_) / name).string(), what});
+  return true;
+}
+
+FileKind KindOf(const std::string& path, std::string* why) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  switch (status.type()) {
+    case fs::file_type::regular:
+      return FileKind::File;
+    case fs::file_type::not_found:
+      return FileKind::Missing;
+    case fs::file_type::directory:
+      return FileKind::Folder;
+    case fs::file_type::none:
+    case fs::file_type::unknown:
+      *why = ec ? ec.message() : "unknown";
+      return FileKind::Unknown;
+    default:
+      return FileKind::Other;
+  }
+}
+
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why) {
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    *why = errno ? std::strerror(errno) : "cannot open it";
+    return false;
+  }
+  std::string read;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) read.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
+  std::fclose(f);
+  if (failed) {
+    *why = error ? std::strerror(error) : "read error";
+    return false;
+  }
+  *bytes = read;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qorsim {
 
@@ -13,6 +14,13 @@ struct FolderOptions {
   bool keep = false;         // leave the folder in place at the end
 };
 
+// A file of the folder that the run depends on, so that no script line may
+// write over it.
+struct RunFile {
+  std::string path;  // absolute
+  std::string what;  // what it is to the run, e.g. "the scenario of the run"
+};
+
 class WorkingFolder {
  public:
   WorkingFolder() = default;
@@ -21,14 +29,26 @@ class WorkingFolder {
   WorkingFolder& operator=(const WorkingFolder&) = delete;
 
   bool Make(const FolderOptions& options, std::string* error);
-  // Copies a file given on the command line into the folder under its own name.
-  bool Bring(const std::string& given, std::string* name_inside, std::string* error);
+  // Copies a file given on the command line into the folder under its own
+  // name; `what` names it as a file of the run.
+  bool Bring(const std::string& given, std::string* name_inside, std::string* error,
+             const std::string& what = "a file given to the run");
   const std::string& Dir() const { return dir_; }
+  // The crew add-on's files and the files brought in.
+  const std::vector<RunFile>& RunFiles() const { return runFiles_; }
 
  private:
   std::string dir_;
   bool keep_ = false;
+  std::vector<RunFile> runFiles_;
 };
+
+// What a path of the folder names, as a line that reads a file finds it.
+enum class FileKind { File, Missing, Folder, Other, Unknown };
+// `why` says what the system answered when the kind is Unknown.
+FileKind KindOf(const std::string& path, std::string* why);
+// The whole file; false with the system's reason when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why);
 
 // The folder that holds the running executable.
 std::string InstallDir(const char* argv0);

@@ -144,6 +144,7 @@ struct ScenarioReader {
 struct ScenarioWriter {
   uint32_t magic = kWriterMagic;
   std::string out;
+  std::vector<std::string> notes;  // values the host could not write as they were
 };
 
 struct Host {
@@ -245,5 +246,9 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status);
 void WriteLine(ScenarioWriter* w, const char* item, const char* value);
 void SaveDefault(Vessel* v, ScenarioWriter* w);
 std::string FormatNumber(double d);
+// Whether a scenario header written with this vessel name or class name reads
+// back the same; false with the reason.
+bool NameKeptByScenario(const std::string& name, std::string* why);
+bool ClassKeptByScenario(const std::string& className, std::string* why);
 
 }  // namespace sim

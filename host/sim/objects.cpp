@@ -8,14 +8,11 @@ namespace sim {
 
 Vessel* MakeVessel(const std::string& name, const std::string& className, std::string* error) {
   Host& h = H();
-  if (name.empty()) {
-    if (error) *error = "empty vessel name";
-    return nullptr;
-  }
-  // Names travel as zero-terminated texts: with a NUL inside, a name would be
-  // another name there, and the scenario saved with it would not load again.
-  if (name.find('\0') != std::string::npos) {
-    if (error) *error = "vessel name holds a NUL byte";
+  // Only a name and a class that a saved scenario gives back unchanged: the
+  // vessel would otherwise not load again, or load as another.
+  std::string why;
+  if (!NameKeptByScenario(name, &why) || !ClassKeptByScenario(className, &why)) {
+    if (error) *error = why;
     return nullptr;
   }
   for (const Vessel* other : h.order) {

@@ -2,15 +2,18 @@
 // per vessel), the host's default vessel lines, and the line reader and
 // writer that modules use inside their blocks.
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
 #include "internal.h"
+#include "library.h"
 
 using sim::HostCall;
 
@@ -107,7 +110,8 @@ Vessel* CreateFromBlock(const std::string& file, const Block& b, std::vector<Pen
   std::string why;
   Vessel* v = MakeVessel(b.name, b.className, &why);
   if (v == nullptr) {
-    *error = Where(file, b.line) + why;
+    // A block made from lines alone has no header line to point at.
+    *error = (b.line > 0 ? Where(file, b.line) : std::string()) + why;
     return nullptr;
   }
   {
@@ -199,7 +203,107 @@ void FocusAtStart(Vessel* f) {
   f->iface2->clbkFocusChanged(true, f, nullptr);
 }
 
+// A name as a message shows it: control characters as \xNN, so that the
+// message stays one line.
+std::string Shown(const std::string& s) {
+  std::string out = "\"";
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(c));
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+// A scenario holds finite numbers only (ReadNumber refuses others): a value
+// that overflowed is written as the largest finite number of its sign, one
+// that is no number at all as 0, and the save says so.
+std::string SavedVec(const Vessel* v, ScenarioWriter* w, const char* key, const VECTOR3& value) {
+  VECTOR3 kept = value;
+  bool changed = false;
+  for (double* c : {&kept.x, &kept.y, &kept.z}) {
+    if (std::isfinite(*c)) continue;
+    *c = std::isnan(*c) ? 0.0 : std::copysign(DBL_MAX, *c);
+    changed = true;
+  }
+  if (changed) {
+    w->notes.push_back(v->name + ": " + key + " " + Vec(value) + " saved as " + Vec(kept) +
+                       " (a scenario holds finite numbers only)");
+  }
+  return Vec(kept);
+}
+
+// Written beside the old file, then renamed over it: a failed save leaves
+// the old file whole, and a process that maps the old file keeps reading it.
+bool ReplaceFile(const std::string& path, const std::string& text, std::string* why) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  if (!target.has_filename()) return false;
+  std::error_code ec;
+  fs::path temp;
+  for (int n = 0; temp.empty(); ++n) {
+    if (n == 100) return false;
+    const fs::path candidate = target.parent_path() / (".saving-" + std::to_string(n) + ".tmp");
+    if (!fs::exists(fs::symlink_status(candidate, ec))) temp = candidate;
+  }
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    *why = " (" + ec.message() + ")";
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool NameKeptByScenario(const std::string& name, std::string* why) {
+  auto refuse = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (name.empty()) return refuse("empty vessel name");
+  // Names travel as zero-terminated texts: with a NUL inside, a name would be
+  // another name there.
+  if (name.find('\0') != std::string::npos) return refuse("vessel name holds a NUL byte");
+  const std::string named = "vessel name " + Shown(name);
+  if (name.find('\n') != std::string::npos)
+    return refuse(named + " holds a line break, which would end its scenario header");
+  if (IsBlank(name.front()))
+    return refuse(named + " begins with a blank, which its scenario header would lose");
+  if (IsBlank(name.back()))
+    return refuse(named + " ends with a blank, which its scenario header would lose");
+  if (name.front() == ';')
+    return refuse(named + " begins with ';', which would make its scenario header a note");
+  return true;
+}
+
+bool ClassKeptByScenario(const std::string& className, std::string* why) {
+  // The header splits at its last ':'; the loader trims the class name.
+  const bool kept =
+      className.find_first_of(std::string(":\n\0", 3)) == std::string::npos &&
+      (className.empty() || (!IsBlank(className.front()) && !IsBlank(className.back())));
+  if (!kept && why) {
+    *why = "unknown vessel class " + Shown(className) +
+           " (a class name holds no ':' or line break and no blank at either end)";
+  }
+  return kept;
+}
 
 std::string FormatNumber(double d) {
   char buf[40];
@@ -302,11 +406,11 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
 
 void SaveDefault(Vessel* v, ScenarioWriter* w) {
   WriteLine(w, "STATUS", v->landed ? "Landed" : "Free");
-  WriteLine(w, "RPOS", Vec(Sub(v->pos, H().earth.pos)).c_str());
-  WriteLine(w, "RVEL", Vec(v->vel).c_str());
-  WriteLine(w, "AROT", Vec(AnglesFromRotation(v->rot)).c_str());
-  WriteLine(w, "VROT", Vec(v->angvel).c_str());
-  for (const auto& d : v->docks) WriteLine(w, "DOCK", Vec(d->pos).c_str());
+  WriteLine(w, "RPOS", SavedVec(v, w, "RPOS", Sub(v->pos, H().earth.pos)).c_str());
+  WriteLine(w, "RVEL", SavedVec(v, w, "RVEL", v->vel).c_str());
+  WriteLine(w, "AROT", SavedVec(v, w, "AROT", AnglesFromRotation(v->rot)).c_str());
+  WriteLine(w, "VROT", SavedVec(v, w, "VROT", v->angvel).c_str());
+  for (const auto& d : v->docks) WriteLine(w, "DOCK", SavedVec(v, w, "DOCK", d->pos).c_str());
   const int own = IndexOf(v);
   for (size_t i = 0; i < v->docks.size(); ++i) {
     const Dock* d = v->docks[i].get();
@@ -335,6 +439,8 @@ bool World::LoadScenario(const std::string& path, std::string* error) {
   if (!in) return fail(path + ":0: cannot open the scenario file");
   std::vector<std::string> raw;
   for (std::string l; std::getline(in, l);) raw.push_back(l);
+  // A folder opens, on some systems, but does not read.
+  if (in.bad()) return fail(path + ":0: cannot read the scenario file");
   const int lastLine = static_cast<int>(raw.size());
 
   enum class Section { Top, Focus, Ships, Block } section = Section::Top;
@@ -426,11 +532,24 @@ bool World::LoadScenario(const std::string& path, std::string* error) {
   return true;
 }
 
-bool World::SaveScenario(const std::string& path, std::string* error) {
+bool World::SaveScenario(const std::string& path, std::string* error,
+                         std::vector<std::string>* notes) {
+  namespace fs = std::filesystem;
+  auto fail = [&path, error](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  // A module or add-on the process runs stays as it was loaded.
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (!ec && fs::is_regular_file(target, ec) && LibraryInProcess(target.string()))
+    return fail("the file is loaded into the host as a module; a save may not replace it");
+
   Host& h = H();
   std::string text = "BEGIN_FOCUS\n";
   if (h.focus != nullptr && h.focus->alive) text += "  Ship " + h.focus->name + "\n";
   text += "END_FOCUS\n\nBEGIN_SHIPS\n";
+  std::vector<std::string> clamped;
   {
     BusyScope busy;
     const std::vector<Vessel*> snapshot = h.order;
@@ -442,20 +561,13 @@ bool World::SaveScenario(const std::string& path, std::string* error) {
         v->iface2->clbkSaveState(&w);
       }
       text += v->name + ":" + v->className + "\n" + w.out + "END\n";
+      clamped.insert(clamped.end(), w.notes.begin(), w.notes.end());
     }
   }
   text += "END_SHIPS\n";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    if (error) *error = path + ": cannot write the scenario file";
-    return false;
-  }
-  out << text;
-  out.close();
-  if (!out) {
-    if (error) *error = path + ": cannot write the scenario file";
-    return false;
-  }
+  std::string why;
+  if (!ReplaceFile(path, text, &why)) return fail("cannot write the scenario file" + why);
+  if (notes) *notes = clamped;
   return true;
 }
 

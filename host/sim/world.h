@@ -177,10 +177,15 @@ class OAPIFUNC World {
   // the class loads it again.
   bool UnloadModule(const std::string& className, UnloadView* out, std::string* error);
 
-  // Reads a scenario (replacing the world) or writes the current one. On a
-  // failure the message names the file and the line, and the world is empty.
+  // Reads a scenario (replacing the world). On a failure the message names
+  // the file and the line, and the world is empty.
   bool LoadScenario(const std::string& path, std::string* error);
-  bool SaveScenario(const std::string& path, std::string* error);
+  // Writes the current world to a new file that then replaces `path`; on a
+  // failure the old file is left as it was. A file loaded into the process as
+  // a module is refused. A value a scenario cannot hold (infinite, or not a
+  // number) is written as the nearest it can, and `notes` says so, a line each.
+  bool SaveScenario(const std::string& path, std::string* error,
+                    std::vector<std::string>* notes = nullptr);
   // The lines of h's scenario block as its clbkSaveState writes them now,
   // without the leading blanks; nothing is written to a file.
   std::vector<std::string> SavedLines(OBJHANDLE h);

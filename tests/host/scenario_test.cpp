@@ -1,5 +1,11 @@
 // Scenario files: load errors name the file and the line and leave the
 // world empty; saving and loading again keeps the host's lines.
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "host_fixture.h"
@@ -169,6 +175,95 @@ TEST_F(ScenarioTest, SaveAndLoadKeepStateDocksAndAttachments) {
   }
   EXPECT_EQ(LinesOf(again, "RPOS")[0], LinesOf(saved, "RPOS")[0]);
   EXPECT_EQ(LinesOf(saved, "CREWLOCK"), std::vector<std::string>{"  CREWLOCK 1 -2 2 -1 1 3 5 4"});
+}
+
+namespace fs = std::filesystem;
+
+// Mended: the host wrote "inf" and "nan" into RPOS and the other state lines,
+// which its own reader refuses, so such a save did not load again.
+TEST_F(ScenarioTest, StateBeyondFiniteNumbersIsSavedAsTheNearestAndLoadsAgain) {
+  OBJHANDLE h = Make("Far", "Visitor", {"STATUS Free"});
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(world.SaveScenario(sandbox.Path("finite.scn"), &error, &notes)) << error;
+  EXPECT_TRUE(notes.empty());
+
+  const double inf = INFINITY, nan = NAN;
+  world.SetGlobalPos(h, {inf, -inf, 3});
+  world.SetGlobalVel(h, {nan, 1, 2});
+  world.SetAngularVel(h, {0, inf, 0});
+  world.SetRotation(h, _M(nan, 0, 0, 0, nan, 0, 0, 0, nan));
+  world.AddDock(h, {nan, 0, 1}, {0, 0, 1}, {0, 1, 0});
+  ASSERT_TRUE(world.SaveScenario(sandbox.Path("far.scn"), &error, &notes)) << error;
+  std::set<std::string> keys;
+  for (const std::string& note : notes) {
+    EXPECT_EQ(note.rfind("Far: ", 0), 0u) << note;
+    keys.insert(note.substr(5, note.find(' ', 5) - 5));
+  }
+  EXPECT_EQ(keys, (std::set<std::string>{"RPOS", "RVEL", "AROT", "VROT", "DOCK"}));
+
+  ASSERT_TRUE(world.LoadScenario(sandbox.Path("far.scn"), &error)) << error << "\n"
+                                                                   << sandbox.ReadFile("far.scn");
+  h = world.VesselByName("Far");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(world.GlobalPos(h).x, DBL_MAX);
+  EXPECT_EQ(world.GlobalPos(h).y, -DBL_MAX);
+  EXPECT_EQ(world.GlobalPos(h).z, 3);
+  EXPECT_EQ(world.GlobalVel(h).x, 0);
+  EXPECT_EQ(world.GlobalVel(h).z, 2);
+  EXPECT_EQ(world.AngularVel(h).y, DBL_MAX);
+  const MATRIX3 r = world.Rotation(h);
+  EXPECT_EQ(std::vector<double>({r.m11, r.m12, r.m22, r.m31, r.m33}),
+            std::vector<double>({1, 0, 1, 0, 1}));
+  ASSERT_EQ(world.Docks(h).size(), 1u);
+  ExpectNear(world.Docks(h)[0].pos, {0, 0, 1}, 0);
+}
+
+// Mended: a save truncated the old file and wrote into it, so a process that
+// had it open or mapped (a loaded module) saw it change under it.
+TEST_F(ScenarioTest, SaveReplacesTheFileWholeAndLeavesNothingBeside) {
+  Make("Ship", "Visitor");
+  sandbox.WriteFile("out/saved.scn", "old text\n");
+  std::ifstream reader(sandbox.Path("out/saved.scn"), std::ios::binary);
+  ASSERT_TRUE(reader);
+  std::string error;
+  ASSERT_TRUE(world.SaveScenario(sandbox.Path("out/saved.scn"), &error)) << error;
+  const std::string seen((std::istreambuf_iterator<char>(reader)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(seen, "old text\n") << "the save wrote into the file that was open";
+  EXPECT_NE(sandbox.ReadFile("out/saved.scn").find("Ship:Visitor\n"), std::string::npos);
+
+  // A save that cannot take the place of what is there changes nothing.
+  fs::create_directories(sandbox.Path("out/folder.scn"));
+  EXPECT_FALSE(world.SaveScenario(sandbox.Path("out/folder.scn"), &error));
+  EXPECT_NE(error.find("cannot write the scenario file"), std::string::npos) << error;
+  EXPECT_FALSE(world.SaveScenario(sandbox.Path("out/none/x.scn"), &error));
+  EXPECT_TRUE(fs::is_directory(sandbox.Path("out/folder.scn")));
+  std::set<std::string> entries;
+  for (const auto& e : fs::directory_iterator(sandbox.Path("out")))
+    entries.insert(e.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"folder.scn", "saved.scn"}));
+}
+
+// Mended: saving over a module file the host had loaded rewrote the code the
+// process was running, which ended it with SIGBUS.
+TEST_F(ScenarioTest, ASaveDoesNotReplaceAModuleTheHostHasLoaded) {
+  // A class of its own, so that its module is loaded from this sandbox.
+  fs::copy_file(sandbox.Path("modules/Visitor.dll"), sandbox.Path("modules/SaveTarget.dll"));
+  ASSERT_NE(Make("Ship", "SaveTarget"), nullptr);
+  const std::string code = sandbox.ReadFile("modules/SaveTarget.dll");
+  fs::create_symlink(sandbox.Path("modules/SaveTarget.dll"), sandbox.Path("link.dll"));
+  fs::create_hard_link(sandbox.Path("modules/SaveTarget.dll"), sandbox.Path("hard.dll"));
+  for (const char* name :
+       {"modules/SaveTarget.dll", "modules/../modules/SaveTarget.dll", "link.dll", "hard.dll"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(world.SaveScenario(sandbox.Path(name), &error));
+    EXPECT_NE(error.find("loaded into the host as a module"), std::string::npos) << error;
+  }
+  EXPECT_EQ(sandbox.ReadFile("modules/SaveTarget.dll"), code);
+  std::string error;
+  EXPECT_TRUE(world.SaveScenario(sandbox.Path("elsewhere.scn"), &error)) << error;
 }
 
 }  // namespace

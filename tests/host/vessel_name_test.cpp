@@ -1,4 +1,8 @@
-// Vessel names as every interface passes them: zero-terminated texts.
+// Vessel names as every interface passes them, and as a saved scenario
+// gives them back.
+#include <algorithm>
+#include <filesystem>
+
 #include "host_fixture.h"
 
 namespace {
@@ -54,3 +58,65 @@ TEST_F(VesselNameTest, NamesWithBlanksInsideKeepTheirDockAndAttachmentThroughSav
     }
   }
 }
+
+namespace {
+
+// Mended: a vessel could be made under a name that its saved scenario header
+// gives back as another name ("Base1 " as "Base1") or not at all (";x" makes
+// the header a note, a blank name no header). Every way of making a vessel
+// now refuses such a name, and every name it takes comes back from a save.
+TEST_F(VesselNameTest, CreationTakesExactlyTheNamesASavedScenarioGivesBack) {
+  const std::vector<std::string> refused = {" Base1", "Base1 ", "  ",          ";x", "\tTab",
+                                            "Tab\t",  "Cr\r",   "Line\nBreak", "\n"};
+  const std::vector<std::string> kept = {"a:b", "x;y", "Semi;", "#hash", "Cr\rInside", "End:"};
+  OBJHANDLE base = Make("Base", "Visitor");
+  VESSELSTATUS vs;
+  Iface(base)->GetStatus(vs);
+  for (const std::string& name : refused) {
+    SCOPED_TRACE("refused: [" + name + "]");
+    std::string error;
+    EXPECT_EQ(world.CreateVesselFromLines(name, "Visitor", {}, &error), nullptr);
+    EXPECT_NE(error.find("vessel name"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "the message is one line: " << error;
+    EXPECT_EQ(oapiCreateVessel(name.c_str(), "Visitor", vs), nullptr);
+  }
+  EXPECT_EQ(world.Vessels().size(), 1u);
+
+  for (const std::string& name : kept) ASSERT_NE(Make(name, "Visitor"), nullptr) << name;
+  std::string error;
+  ASSERT_TRUE(world.SaveScenario(sandbox.Path("names.scn"), &error)) << error;
+  ASSERT_TRUE(world.LoadScenario(sandbox.Path("names.scn"), &error)) << error;
+  std::vector<std::string> loaded;
+  for (OBJHANDLE h : world.Vessels()) loaded.push_back(world.NameOf(h));
+  std::vector<std::string> made = {"Base"};
+  made.insert(made.end(), kept.begin(), kept.end());
+  EXPECT_EQ(loaded, made);
+}
+
+// A module asking for such a name gets no vessel, as for any refused creation.
+TEST_F(VesselNameTest, AModuleAskingForANameAScenarioWouldLoseGetsNoVessel) {
+  std::string error;
+  ASSERT_TRUE(Load("BEGIN_SHIPS\nA:HostProbe\n  ON_STEP CREATE ;x\nEND\nEND_SHIPS\n", &error))
+      << error;
+  TakeLog();
+  world.Frame(0.1);
+  const std::vector<std::string> log = TakeLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "A:Created "), log.end());
+  EXPECT_EQ(world.VesselByName(";x"), nullptr);
+  EXPECT_EQ(world.Vessels().size(), 1u);
+}
+
+// Mended: a class module named with a ':' made vessels whose header
+// "NAME:Class:Name" the loader splits at its last ':' into another name and
+// class, so their scenario did not load again.
+TEST_F(VesselNameTest, AClassNameAHeaderWouldSplitIsRefused) {
+  std::filesystem::copy_file(sandbox.Path("modules/Visitor.dll"),
+                             sandbox.Path("modules/Visitor:Copy.dll"));
+  std::string error;
+  EXPECT_EQ(world.CreateVesselFromLines("Ship", "Visitor:Copy", {}, &error), nullptr);
+  EXPECT_NE(error.find("unknown vessel class"), std::string::npos) << error;
+  EXPECT_NE(error.find("':'"), std::string::npos) << error;
+  EXPECT_TRUE(world.Vessels().empty());
+}
+
+}  // namespace

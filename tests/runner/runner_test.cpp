@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "sandbox.h"
@@ -33,6 +35,13 @@ Result Qorsim(const Sandbox& box, const std::string& args) {
   return r;
 }
 
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 // A visiting ship alone: the runner's contract does not need the base.
 const char kScenario[] =
     "BEGIN_SHIPS\n"
@@ -57,6 +66,19 @@ TEST(Runner, BrokenScriptIsRefusedBeforeAnythingRuns) {
       {"expect debug \"a \\n b\"\n", 1, "unknown escape"},
       {"ground Ship1 maybe\n", 1, "'maybe' must be on or off"},
       {"expect hud 1 2 plain\n", 1, "must be a text in double quotes"},
+      // Mended: integers beyond what the host takes wrapped round (port
+      // 4294967296 docked port 0).
+      {"run 1\ndock Ship1 4294967296 Ship1 0\n", 2, "from 0 to 2147483647"},
+      {"dock Ship1 0 Ship1 -1\n", 1, "from 0 to 2147483647"},
+      {"dock Ship1 99999999999999999999 Ship1 0\n", 1, "from 0 to 2147483647"},
+      {"expect hud 4294967296 0 \"x\"\n", 1, "from -2147483648 to 2147483647"},
+      {"expect hud 0 -2147483649 \"x\"\n", 1, "from -2147483648 to 2147483647"},
+      {"expect hud 0 0 \"x\" 0x100000000\n", 1, "from 0 to 0xFFFFFFFF"},
+      {"expect hud 0 0 \"x\" -1\n", 1, "from 0 to 0xFFFFFFFF"},
+      {"expect anim Ship1 4294967297 0\n", 1, "from 1 to 2147483647"},
+      {"expect beacon Ship1 0 on\n", 1, "from 1 to 2147483647"},
+      {"expect key K 4294967296\n", 1, "from -2147483648 to 2147483647"},
+      {"expect record config\\UMmutmp.cfg age 4294967296\n", 1, "from -2147483648 to 2147483647"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -192,6 +214,155 @@ TEST(Runner, MissingTemporaryFolderIsAnError) {
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 2);
   EXPECT_NE(box.ReadFile("qorsim.err").find("qorsim:"), std::string::npos);
+}
+
+// The largest values of each integer kind are taken, and reach the host as
+// they were written.
+TEST(Runner, IntegersAtTheEndsOfTheirRangesRun) {
+  Sandbox box;
+  box.WriteFile("s.scn", kScenario);
+  box.WriteFile("s.qs", "expect hud 2147483647 -2147483648 \"x\" 0xFFFFFFFF\n");
+  Result r = Qorsim(box, "run s.scn --script s.qs");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("at (2147483647, -2147483648), expected \"x\" in 0xFFFFFFFF"),
+            std::string::npos)
+      << r.err;
+}
+
+// Mended: "save modules/QOR.dll" truncated and rewrote the module the process
+// had loaded, and qorsim died of SIGBUS. Every file the run depends on is
+// refused, however the path names it; the save is an error of the script.
+TEST(Runner, SaveAndPictureRefuseTheFilesTheRunDependsOn) {
+  struct Case {
+    const char* scenario;  // as the caller names it
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"s.scn", "save modules/Visitor.dll", "a class module of the run"},
+      {"s.scn", "save ./modules/../modules/Visitor.dll", "a class module of the run"},
+      {"s.scn", "save modules\\Visitor.dll", "a class module of the run"},
+      {"s.scn", "save modules/Visitor.DLL", "a class module of the run"},
+      {"s.scn", "save modules/NotYetLoaded.dll", "a class module of the run"},
+      {"s.scn", "save OrbiterSound.dll", "the sound add-on of the run"},
+      {"s.scn", "save meshes/UMmu/ver.dtf", "a crew add-on file"},
+      {"s.scn", "save config/../s.scn", "the scenario of the run"},
+      {"s.scn", "save s.qs", "the script being run"},
+      {"view.svg", "picture view.svg", "the scenario of the run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Sandbox box;
+    box.WriteFile(c.scenario, kScenario);
+    box.WriteFile("scripts/s.qs", std::string("run 0.1\n") + c.line + "\nrun 0.1\n");
+    Result r = Qorsim(
+        box, std::string("run ") + c.scenario + " --script scripts/s.qs --sound full --keep");
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(r.err.rfind("scripts/s.qs:2: cannot ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+
+    const std::string marker = "working folder ";
+    const size_t at = r.out.find(marker);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    std::string kept = r.out.substr(at + marker.size());
+    kept = kept.substr(0, kept.find(' '));
+    EXPECT_EQ(Contents(fs::path(kept) / "modules" / "Visitor.dll"),
+              Contents(fs::path(QORSIM_PATH).parent_path() / "modules" / "Visitor.dll"))
+        << "the module file changed";
+    EXPECT_EQ(Contents(fs::path(kept) / c.scenario), kScenario);
+    fs::remove_all(kept);
+  }
+}
+
+// Mended: a name that a saved scenario gives back as another name, or not
+// at all, was taken; the save then loaded a different world or none.
+TEST(Runner, SpawnRefusesANameItsSavedScenarioWouldNotKeep) {
+  struct Case {
+    const char* name;
+    const char* says;
+  } cases[] = {
+      {"\" Base1\"", "begins with a blank"},
+      {"\"Base1 \"", "ends with a blank"},
+      {"\"  \"", "begins with a blank"},
+      {"\";x\"", "begins with ';'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    box.WriteFile("s.qs", std::string("spawn Visitor ") + c.name + " Ship1 0 0 0\nsave x.scn\n");
+    Result r = Qorsim(box, "run s.scn --script s.qs");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(
+        r.err.rfind(std::string("s.qs:1: cannot create ") + c.name + " of class Visitor: ", 0), 0u)
+        << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// Mended: a vessel flown beyond the largest number was saved at "inf", which
+// the host's reader refuses. It is saved at the largest number of its sign,
+// the transcript says so, and the save loads again.
+TEST(Runner, AVesselBeyondTheLargestNumberIsSavedSoThatItLoadsAgain) {
+  Sandbox box;
+  box.WriteFile("s.scn",
+                "BEGIN_SHIPS\nFar:Visitor\n  STATUS Free\n  RVEL 1e308 0 -1e308\nEND\n"
+                "Near:Visitor\nEND\nEND_SHIPS\n");
+  box.WriteFile("s.qs",
+                "frame 2\n"
+                "save far.scn\n"
+                "load far.scn\n"
+                "expect line far.scn \"RPOS 1.7976931348623157e+308 0 -1.7976931348623157e+308\"\n"
+                "place Near Far 1e308 0 0\n"
+                "save far.scn\n"
+                "load far.scn\n"
+                "expect vessel Near\n");
+  Result r = Qorsim(box, "run s.scn --script s.qs");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("   2  save far.scn  =>  scenario saved to far.scn; Far: RPOS inf 0 -inf "
+                       "saved as 1.7976931348623157e+308 0 -1.7976931348623157e+308"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("   7  load far.scn  =>  world replaced by far.scn: Far, Near"),
+            std::string::npos)
+      << r.out;
+}
+
+// Mended: "print record config" (a folder) ended qorsim with a C++ library
+// message and no line; "expect line" on a folder said it held no such line.
+// A path that names no readable file is an error of the line that names it;
+// a missing file fails the expectations that look for one, as before.
+TEST(Runner, FileLinesThatCannotReadTheFileNameTheLine) {
+  const std::string tooLong(300, 'a');
+  struct Case {
+    std::string line;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"print record config", 2, "\"config\" is a folder, not a file"},
+      {"expect record config age 1", 2, "\"config\" is a folder, not a file"},
+      {"expect line config \"x\"", 2, "\"config\" is a folder, not a file"},
+      {"expect file config", 2, "\"config\" is a folder, not a file"},
+      {"expect nofile config", 2, "\"config\" is a folder, not a file"},
+      {"load config", 2, "\"config\" is a folder, not a file"},
+      {"print record missing.cfg", 2, "no file \"missing.cfg\" in the working folder"},
+      {"expect record missing.cfg age 1", 1, "missing.cfg: no such file"},
+      {"expect line missing.txt \"x\"", 1, "there is no file missing.txt"},
+      {"expect file " + tooLong, 2, "cannot look at \"" + tooLong + "\": "},
+      {"expect nofile " + tooLong, 2, "cannot look at"},
+      {"expect line " + tooLong + " \"x\"", 2, "cannot look at"},
+      {"print record " + tooLong, 2, "cannot look at"},
+      {"load " + tooLong, 2, "cannot look at"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 40));
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    box.WriteFile("s.qs", "run 0.1\n" + c.line + "\n");
+    Result r = Qorsim(box, "run s.scn --script s.qs");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.rfind("s.qs:2: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace
