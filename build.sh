@@ -11,13 +11,18 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${QOR_BUILD_DIR:-$here/build}"
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  libncurses-dev valgrind)
+  libncurses-dev valgrind tmux librsvg2-bin libpng-dev)
 
 need_install() {
   command -v cmake >/dev/null || return 0
   command -v ninja >/dev/null || return 0
   command -v g++ >/dev/null || return 0
   [ -f /usr/include/gtest/gtest.h ] || return 0
+  # What the picture and live-play tests need, so that none is skipped.
+  command -v rsvg-convert >/dev/null || return 0
+  command -v tmux >/dev/null || return 0
+  [ -f /usr/include/png.h ] || return 0
+  [ -f /usr/include/ncurses.h ] || return 0
   return 1
 }
 

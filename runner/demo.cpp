@@ -82,6 +82,35 @@ const VesselView* FindVessel(const BaseView& v, const std::string& name) {
   return nullptr;
 }
 
+// The keys of the visiting ship, for a key that goes to one of them.
+struct VisitorKey {
+  DWORD code;
+  const char* meaning;
+};
+const VisitorKey kVisitorKeys[] = {
+    {0x02, "select its next crew member"},
+    {0x03, "select its previous crew member"},
+    {0x1E, "open or close its crew airlocks"},
+    {0x1F, "its ship information"},
+    {0x12, "send the selected member into the docked vessel, or out by EVA"},
+};
+
+// ": what the key does", naming the vessel when the key goes to another one
+// than the base.
+std::string KeyMeaning(DWORD code) {
+  OBJHANDLE focus = W().Focus();
+  if (focus == nullptr || focus == FindBase()) {
+    const BaseKey* key = FindBaseKey(code);
+    return std::string(": ") + (key ? key->meaning : "not a key of the base");
+  }
+  std::string meaning = "not a key of the ship";
+  if (W().ClassOf(focus) == "Visitor") {
+    for (const VisitorKey& k : kVisitorKeys)
+      if (k.code == code) meaning = k.meaning;
+  }
+  return " to " + W().NameOf(focus) + ": " + meaning;
+}
+
 std::string FocusName(const BaseView& v) {
   if (v.focus) return v.name;
   for (const VesselView& o : v.vessels)
@@ -295,11 +324,9 @@ class Narrator {
       KeyPress k;
       std::string unused;
       ParseKey(args[0].text, &k, &unused);
-      const BaseKey* key = FindBaseKey(k.code);
       size_t at = o.text.find("returned ");
       std::string returned = at == std::string::npos ? "?" : o.text.substr(at + 9, 1);
-      head_ = "key " + args[0].text + ": " + (key ? key->meaning : "not a key of the base") +
-              "; returns " + returned;
+      head_ = "key " + args[0].text + KeyMeaning(k.code) + "; returns " + returned;
     } else if (name == "run" || name == "frame") {
       ran_ += W().SimTime() - clock;
       if (head_.empty()) head_ = kTimeOnly;

@@ -109,6 +109,38 @@ key E
 frame
 expect vessel UMmuTShuttle3
 expect record config\UMmutmpT.cfg name "UMmu_Eng-Bram Oakhill"
+#> Shuttle3 looks for crew addressed to it every quarter second: it takes
+#> Bram in, and his 55 kg with him; it has one free seat fewer.
+run 0.5
+expect novessel UMmuTShuttle3
+expect nofile config\UMmutmpT.cfg
+expect mass Shuttle3 10055
+expect lockparams Shuttle3 UMmu -2 2 -1 1 3 5 1 0 3
+
+## Shuttle3 sends Bram back into the base
+#> With the focus, Shuttle3 answers keys of its own: S tells who is aboard,
+#> E sends the selected member into the vessel at its docking port. That is
+#> Base1, whose Airlock2 is still open.
+focus Shuttle3
+key S
+frame
+expect debug "Shuttle3: 1 aboard, 3 free seats, crew airlock open"
+key E
+frame
+expect debug "Bram Oakhill transfers to Base1"
+expect vessel UMmuTBase1
+expect record config\UMmutmpT.cfg name "UMmu_Eng-Bram Oakhill"
+#> The base takes him in at its next look, as he was: Eng, aged 27. Shuttle3
+#> sees the transfer arrive.
+run 1
+expect novessel UMmuTBase1
+expect debug "Bram Oakhill arrived in Base1"
+expect mass Shuttle3 10000
+focus Base1
+frame
+key S
+frame
+expect debug "2 souls aboard ship Base1, 97 seats available"
 
 ## Save and reload: the crew stays aboard
 #> The main door is left open when the base is saved. A reload brings back
@@ -118,6 +150,7 @@ run 4.02
 expect anim Base1 33 1
 save demo-saved.scn
 expect line demo-saved.scn "UMMUCREW Capt-Jory_Penmark-41-65-74"
+expect line demo-saved.scn "UMMUCREW Eng-Bram_Oakhill-27-67-55"
 load demo-saved.scn
 frame
 expect anim Base1 33 0

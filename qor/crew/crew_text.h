@@ -41,10 +41,11 @@ inline bool CrewIsAlnum(char c) {
 
 // A role travels inside a scenario line's crew token: control characters
 // would break or end the line there, and '-' would split the token's fields.
+// They become '_', which the token carries as it is.
 inline void CrewCleanRole(char* role) {
   for (char* c = role; *c != '\0'; ++c) {
     const unsigned char u = static_cast<unsigned char>(*c);
-    if (u < 0x20 || u == 0x7F || *c == '-') *c = ' ';
+    if (u < 0x20 || u == 0x7F || *c == '-') *c = '_';
   }
 }
 

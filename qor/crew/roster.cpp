@@ -43,6 +43,7 @@ int CrewManager::Bind(OBJHANDLE owner) {
   lastEnteredName_[0] = '\0';
   owner_ = owner;
   linkIndex_ = index;
+  pending_ = PendingTransfer{};
   CrewLinkAt(index).PublishFreeSeats(seatCount_);  // no attachment yet: nothing happens
 
   state_ = kBound;

@@ -80,13 +80,15 @@ TEST(Transfer, TheCrewVesselStandsInTheReceiversOpenBoxAndCarriesTheMemberData) 
   MATRIX3 rs = s.w.Rotation(ship), rt = s.w.Rotation(t);
   ExpectNear(AxisIn(rs, rt, 2), _V(std::sin(3.0), 0, std::cos(3.0)), 1e-9, "turn");
 
-  // The receiver finds the member on the last child-side point, also later.
+  // The receiver finds the member on the last child-side point, also later
+  // (frames shorter, together, than the quarter second after which the ship
+  // looks for it and takes it in).
   for (int frame = 0; frame < 3; ++frame) {
     std::vector<sim::AttachmentView> points = s.ChildPoints(t);
     ASSERT_GE(points.size(), 2u);
     EXPECT_EQ(points.back().id, "U-Mm");
     ExpectNear(points.back().pos, _V(27, 67, 55), 0, "age, pulse, weight");
-    s.w.Frame(0.1);
+    s.w.Frame(0.08);
   }
 
   Record r = ReadRecord(s.sb, "config/UMmutmpT.cfg");

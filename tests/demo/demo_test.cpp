@@ -47,9 +47,12 @@ TEST(Demo, NoArgumentsTellsTheTourAndEndsWithStatusZero) {
         "new vessel     UMmu_Eng-Bram_Oakhill (UMmu)"}},
       {"> key Esc:", {"message        \"Bram Oakhill EJECTED\""}},
       {"> key 9:", {"airlock        Airlock2 is the active airlock"}},
+      // The key goes to the ship that has the focus, and the step says so.
+      {"> key E to Shuttle3: send the selected member",
+       {"message        \"Bram Oakhill transfers to Base1\"", "new vessel     UMmuTBase1 (UMmu)"}},
       {"> world replaced by demo-saved.scn",
        {"main door      Open 100% -> Closed 0%",
-        "aboard         Capt Jory Penmark (41), as before"}},
+        "aboard         Capt Jory Penmark (41), Eng Bram Oakhill (27), as before"}},
   };
   for (const Step& s : steps) {
     std::string step = StepAt(r.out, s.begins);
@@ -60,11 +63,17 @@ TEST(Demo, NoArgumentsTellsTheTourAndEndsWithStatusZero) {
   EXPECT_NE(r.out.find("pad 1 lift     Closed 0% -> Open 100%\n      Shuttle1       rises 17.28 m"),
             std::string::npos);
   // Bram walks back in after his EVA and after the eject; then he goes
-  // across into Shuttle3.
+  // across into Shuttle3, which takes him in, and Shuttle3 sends him back.
   size_t back = r.out.find("\"Eng \"Bram Oakhill\" aged 27 entered into our ship\"");
   ASSERT_NE(back, std::string::npos);
   EXPECT_NE(r.out.find("entered into our ship", back + 10), std::string::npos);
-  EXPECT_NE(r.out.find("\"Transfer to docked ship Ok - Bram Oakhill transfered\""),
+  size_t across = r.out.find("\"Transfer to docked ship Ok - Bram Oakhill transfered\"");
+  ASSERT_NE(across, std::string::npos);
+  size_t aboardShuttle3 = r.out.find("vessel gone    UMmuTShuttle3", across);
+  ASSERT_NE(aboardShuttle3, std::string::npos);
+  size_t home = r.out.find("roster         Eng Bram Oakhill (27) comes aboard", aboardShuttle3);
+  ASSERT_NE(home, std::string::npos);
+  EXPECT_NE(r.out.find("\"Eng \"Bram Oakhill\" aged 27 was transfered to our ship\"", home),
             std::string::npos);
 
   // The summary is the last line.
@@ -85,10 +94,16 @@ TEST(Demo, KeepLeavesTheWorkingFolderWithItsPicturesAndSavedScenario) {
   EXPECT_NE(r.out.find("working folder kept: " + kept[0].string()), std::string::npos);
   for (const char* file : {"lift-up.svg", "reloaded.svg", "demo-saved.scn", "demo.scn", "demo.qs"})
     EXPECT_TRUE(fs::is_regular_file(kept[0] / file)) << file;
-  // The saved scenario keeps the one member left aboard.
+  // The saved scenario has both members aboard the base, Bram back from
+  // Shuttle3, and nobody on the way anywhere.
   std::string saved = box.ReadFile("tmp/" + kept[0].filename().string() + "/demo-saved.scn");
   EXPECT_NE(saved.find("UMMUCREW Capt-Jory_Penmark-41-65-74"), std::string::npos);
-  EXPECT_EQ(saved.find("Bram_Oakhill"), std::string::npos);
+  const std::string bramLine = "UMMUCREW Eng-Bram_Oakhill-27-67-55";
+  size_t bram = saved.find(bramLine);
+  ASSERT_NE(bram, std::string::npos);
+  EXPECT_LT(bram, saved.find("Shuttle3:Visitor"));
+  EXPECT_EQ(saved.find("Bram_Oakhill", bram + bramLine.size()), std::string::npos);
+  EXPECT_EQ(saved.find("UMMUTRANSFER"), std::string::npos);
   // The picture of the end is where the caller named it.
   std::string end = box.ReadFile("end.svg");
   EXPECT_NE(end.find("<svg "), std::string::npos);

@@ -1,33 +1,67 @@
-// The visiting ship "Visitor". Its scenario block gives it, in line order:
-//   ATTACH ID X Y Z                      a point by which it hangs on a parent,
-//                                        at (X, Y, Z), facing down
+// The visiting ship "Visitor": a ship that lands on a pad, docks, and carries
+// a crew of its own in the crew protocol, as the ships users dock to do. Its
+// crew code is its own, apart from the base's, so that each side of the
+// protocol meets another implementation of the other. Its scenario block
+// gives it, in any order:
+//   ATTACH ID X Y Z        a point by which it hangs on a parent, at (X, Y, Z),
+//                          facing down
 //   CREWLOCK DOOR XMIN XMAX YMIN YMAX ZMIN ZMAX SEATS
-//                                        a crew airlock "UMmu", published in
-//                                        the crew protocol's layout
-// Every other line is the host's.
+//                          a crew airlock "UMmu": door (0 closed), box in the
+//                          ship's frame. The first one's SEATS is the ship's
+//                          seat count (at most 100); every crew airlock
+//                          publishes (door, 0, SEATS - members aboard)
+//   UMMUCREW role-name-age-pulse-weight
+//                          a member aboard; blanks written as '_'
+//   UMMUTRANSFER role-name-age-pulse-weight UMmuT<receiver>
+//                          a member sent across, not yet seen to arrive
+//   UMMUTRANSFER role-name-age-pulse-weight
+//                          a member on the way back, waiting for a free seat
+// Every other line is the host's. Members beyond the seats wait for one.
+//
+// Crew: every quarter second of simulated time it checks its own waiting
+// transfer, seats members on the way back, and, with a crew airlock open and
+// a seat free, takes in a transfer vessel "UMmuT" + its name with the record
+// of config\UMmutmpT.cfg. A member it sends goes to the vessel docked at its
+// first docking port with a mate, else out by EVA (config\UMmutmp.cfg).
+//
+// Keys, with the focus: 1 / 2 next / previous member, A open or close the
+// crew airlocks, S ship information, E send the selected member. Each writes
+// one line into the host's debug line (texts in visitor_keys.cpp).
+#include "visitor.h"
+
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "hostapi.h"
+#include "crew_member.h"
+
+namespace visitor {
 
 namespace {
 
-constexpr int kMaxPoints = 16;
 constexpr int kLineSize = 256;
+constexpr double kEmptyMass = 10000.0;
 
-// Shortest text that reads back as the same double.
+// Shortest text that reads back as the same double; whole numbers in full
+// ("10", not "1e+01").
 void FormatNumber(double d, char* buf, size_t size) {
+  if (d == std::floor(d) && std::fabs(d) < 1e15) {
+    std::snprintf(buf, size, "%.0f", d == 0 ? 0.0 : d);
+    return;
+  }
   for (int precision = 1; precision <= 17; ++precision) {
     std::snprintf(buf, size, "%.*g", precision, d);
     if (std::strtod(buf, nullptr) == d) return;
   }
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 bool KeyIs(const char* line, const char* key) {
   const size_t n = std::strlen(key);
-  return std::strncmp(line, key, n) == 0 && (line[n] == ' ' || line[n] == '\t');
+  return std::strncmp(line, key, n) == 0 && IsBlank(line[n]);
 }
 
 // Reads exactly `count` numbers after the key; nothing else may follow.
@@ -39,89 +73,253 @@ bool ReadNumbers(const char* text, double* out, int count) {
     if (end == p || !std::isfinite(out[i])) return false;
     p = end;
   }
-  while (*p == ' ' || *p == '\t') ++p;
+  while (IsBlank(*p)) ++p;
   return *p == '\0';
 }
 
-class Visitor : public VESSEL2 {
- public:
-  Visitor(OBJHANDLE hObj, int fmodel) : VESSEL2(hObj, fmodel) {}
+// The next word of a line: its start and length; p moves past it.
+size_t NextWord(const char*& p, const char** word) {
+  while (IsBlank(*p)) ++p;
+  *word = p;
+  size_t n = 0;
+  while (p[n] != '\0' && !IsBlank(p[n])) ++n;
+  p += n;
+  return n;
+}
 
-  void clbkSetClassCaps(FILEHANDLE) override {
-    SetSize(20.0);
-    SetEmptyMass(10000.0);
-  }
-
-  void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
-    char* line = nullptr;
-    while (oapiReadScenario_nextline(scn, line)) {
-      if (KeyIs(line, "ATTACH") && ReadAttach(line + 6)) continue;
-      if (KeyIs(line, "CREWLOCK") && ReadCrewLock(line + 8)) continue;
-      ParseScenarioLineEx(line, status);
-    }
-  }
-
-  void clbkSaveState(FILEHANDLE scn) override {
-    SaveDefaultState(scn);
-    char value[kLineSize];
-    for (int i = 0; i < pointCount_; ++i) {
-      VECTOR3 pos, dir, rot;
-      GetAttachmentParams(points_[i], pos, dir, rot);
-      char x[32], y[32], z[32];
-      FormatNumber(pos.x, x, sizeof(x));
-      FormatNumber(pos.y, y, sizeof(y));
-      FormatNumber(pos.z, z, sizeof(z));
-      std::snprintf(value, sizeof(value), "%s %s %s %s", GetAttachmentId(points_[i]), x, y, z);
-      oapiWriteScenario_string(scn, "ATTACH", value);
-    }
-    for (int i = 0; i < crewLockCount_; ++i) {
-      VECTOR3 pos, dir, rot;
-      GetAttachmentParams(crewLocks_[i], pos, dir, rot);
-      const double v[8] = {rot.x, pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, rot.z};
-      char n[8][32];
-      for (int k = 0; k < 8; ++k) FormatNumber(v[k], n[k], sizeof(n[k]));
-      std::snprintf(value, sizeof(value), "%s %s %s %s %s %s %s %s", n[0], n[1], n[2], n[3], n[4],
-                    n[5], n[6], n[7]);
-      oapiWriteScenario_string(scn, "CREWLOCK", value);
-    }
-  }
-
- private:
-  bool ReadAttach(const char* text) {
-    if (pointCount_ >= kMaxPoints) return false;
-    while (*text == ' ' || *text == '\t') ++text;
-    char id[64];
-    int used = 0;
-    if (std::sscanf(text, "%63s%n", id, &used) != 1) return false;
-    double p[3];
-    if (!ReadNumbers(text + used, p, 3)) return false;
-    points_[pointCount_++] =
-        CreateAttachment(true, _V(p[0], p[1], p[2]), _V(0, -1, 0), _V(0, 0, 1), id, false);
-    return true;
-  }
-
-  bool ReadCrewLock(const char* text) {
-    if (crewLockCount_ >= kMaxPoints) return false;
-    double v[8];
-    if (!ReadNumbers(text, v, 8)) return false;
-    crewLocks_[crewLockCount_++] = CreateAttachment(
-        false, _V(v[1], v[2], v[3]), _V(v[4], v[5], v[6]), _V(v[0], 0, v[7]), "UMmu", false);
-    return true;
-  }
-
-  ATTACHMENTHANDLE points_[kMaxPoints] = {};
-  int pointCount_ = 0;
-  ATTACHMENTHANDLE crewLocks_[kMaxPoints] = {};
-  int crewLockCount_ = 0;
-};
+bool RestIsBlank(const char* p) {
+  while (IsBlank(*p)) ++p;
+  return *p == '\0';
+}
 
 }  // namespace
 
-DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
-  return new Visitor(hvessel, flightmodel);
+void Visitor::clbkSetClassCaps(FILEHANDLE) {
+  SetSize(20.0);
+  SetEmptyMass(kEmptyMass);
 }
 
-DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<Visitor*>(vessel); }
+void Visitor::clbkLoadStateEx(FILEHANDLE scn, void* status) {
+  char* line = nullptr;
+  while (oapiReadScenario_nextline(scn, line)) {
+    if (KeyIs(line, "ATTACH") && ReadAttach(line + 6)) continue;
+    if (KeyIs(line, "CREWLOCK") && ReadCrewLock(line + 8)) continue;
+    if (KeyIs(line, "UMMUCREW") && ReadCrewLine(line + 8)) continue;
+    if (KeyIs(line, "UMMUTRANSFER") && ReadTransferLine(line + 12)) continue;
+    ParseScenarioLineEx(line, status);
+  }
+  // The seat count is known only now: who has none waits for one.
+  while (crewCount_ > Seats() && returningCount_ < kMaxCrew) {
+    returning_[returningCount_++] = crew_[crewCount_ - 1];
+    Leave(crewCount_ - 1);
+  }
+  Publish();
+}
+
+void Visitor::clbkPostCreation() {
+  if (pending_.active) CheckLoadedPendingTransfer();
+}
+
+void Visitor::clbkSaveState(FILEHANDLE scn) {
+  SaveDefaultState(scn);
+  char value[kLineSize];
+  for (int i = 0; i < pointCount_; ++i) {
+    VECTOR3 pos, dir, rot;
+    GetAttachmentParams(points_[i], pos, dir, rot);
+    char x[32], y[32], z[32];
+    FormatNumber(pos.x, x, sizeof(x));
+    FormatNumber(pos.y, y, sizeof(y));
+    FormatNumber(pos.z, z, sizeof(z));
+    std::snprintf(value, sizeof(value), "%s %s %s %s", GetAttachmentId(points_[i]), x, y, z);
+    oapiWriteScenario_string(scn, "ATTACH", value);
+  }
+  for (int i = 0; i < lockCount_; ++i) {
+    const CrewLock& l = locks_[i];
+    const double v[8] = {l.door,   l.box[0], l.box[1], l.box[2],
+                         l.box[3], l.box[4], l.box[5], l.seats};
+    char n[8][32];
+    for (int k = 0; k < 8; ++k) FormatNumber(v[k], n[k], sizeof(n[k]));
+    std::snprintf(value, sizeof(value), "%s %s %s %s %s %s %s %s", n[0], n[1], n[2], n[3], n[4],
+                  n[5], n[6], n[7]);
+    oapiWriteScenario_string(scn, "CREWLOCK", value);
+  }
+  // A transfer whose vessel is already gone has arrived or comes back: it is
+  // never saved as waiting.
+  SettleGonePendingTransfer();
+  SaveCrewLines(scn);
+}
+
+void Visitor::SaveCrewLines(FILEHANDLE scn) const {
+  char token[kTokenMax + 1];
+  char value[kLineSize];
+  for (int i = 0; i < crewCount_; ++i) {
+    FormatToken(crew_[i], token, sizeof token);
+    oapiWriteScenario_string(scn, "UMMUCREW", token);
+  }
+  if (pending_.active) {
+    FormatToken(pending_.member, token, sizeof token);
+    std::snprintf(value, sizeof value, "%s %s", token, pending_.vesselName);
+    oapiWriteScenario_string(scn, "UMMUTRANSFER", value);
+  }
+  for (int i = 0; i < returningCount_; ++i) {
+    FormatToken(returning_[i], token, sizeof token);
+    oapiWriteScenario_string(scn, "UMMUTRANSFER", token);
+  }
+}
+
+bool Visitor::ReadAttach(const char* text) {
+  if (pointCount_ >= kMaxPoints) return false;
+  while (IsBlank(*text)) ++text;
+  char id[64];
+  int used = 0;
+  if (std::sscanf(text, "%63s%n", id, &used) != 1) return false;
+  double p[3];
+  if (!ReadNumbers(text + used, p, 3)) return false;
+  points_[pointCount_++] =
+      CreateAttachment(true, _V(p[0], p[1], p[2]), _V(0, -1, 0), _V(0, 0, 1), id, false);
+  return true;
+}
+
+bool Visitor::ReadCrewLock(const char* text) {
+  if (lockCount_ >= kMaxPoints) return false;
+  double v[8];
+  if (!ReadNumbers(text, v, 8)) return false;
+  CrewLock& l = locks_[lockCount_++];
+  l.door = v[0];
+  for (int k = 0; k < 6; ++k) l.box[k] = v[1 + k];
+  l.seats = v[7];
+  l.point = CreateAttachment(false, _V(v[1], v[2], v[3]), _V(v[4], v[5], v[6]), _V(v[0], 0, v[7]),
+                             "UMmu", false);
+  return true;
+}
+
+bool Visitor::ReadCrewLine(const char* text) {
+  const char* token = nullptr;
+  const size_t length = NextWord(text, &token);
+  Member m;
+  if (!RestIsBlank(text) || !ParseToken(token, length, &m)) return false;
+  if (crewCount_ + returningCount_ >= kMaxCrew) return false;
+  Board(m);
+  return true;
+}
+
+bool Visitor::ReadTransferLine(const char* text) {
+  const char* token = nullptr;
+  const size_t length = NextWord(text, &token);
+  const char* vessel = nullptr;
+  const size_t vesselLength = NextWord(text, &vessel);
+  Member m;
+  if (!RestIsBlank(text) || !ParseToken(token, length, &m)) return false;
+  if (crewCount_ + returningCount_ >= kMaxCrew) return false;
+  if (vesselLength == 0) {
+    returning_[returningCount_++] = m;
+    return true;
+  }
+  // Only one transfer can wait in a world.
+  if (pending_.active || vesselLength <= 5 || vesselLength >= sizeof pending_.vesselName ||
+      std::strncmp(vessel, "UMmuT", 5) != 0) {
+    return false;
+  }
+  pending_ = PendingTransfer{};
+  pending_.active = true;
+  pending_.member = m;
+  std::memcpy(pending_.vesselName, vessel, vesselLength);
+  pending_.vesselName[vesselLength] = '\0';
+  return true;
+}
+
+int Visitor::Seats() const {
+  if (lockCount_ == 0) return 0;
+  const double s = locks_[0].seats;
+  if (!(s >= 1)) return 0;
+  return s >= kMaxCrew ? kMaxCrew : static_cast<int>(s);
+}
+
+bool Visitor::DoorOpen() const {
+  for (int i = 0; i < lockCount_; ++i) {
+    if (locks_[i].door != 0) return true;
+  }
+  return false;
+}
+
+void Visitor::SetDoors(double door) {
+  for (int i = 0; i < lockCount_; ++i) locks_[i].door = door;
+  Publish();
+}
+
+void Visitor::Publish() const {
+  if (lockCount_ == 0) return;
+  const double seats = locks_[0].seats < kMaxCrew ? locks_[0].seats : kMaxCrew;
+  const double free = seats - crewCount_;
+  for (int i = 0; i < lockCount_; ++i) {
+    const CrewLock& l = locks_[i];
+    SetAttachmentParams(l.point, _V(l.box[0], l.box[1], l.box[2]), _V(l.box[3], l.box[4], l.box[5]),
+                        _V(l.door, 0, free));
+  }
+}
+
+void Visitor::Board(const Member& m) {
+  if (crewCount_ >= kMaxCrew) return;
+  crew_[crewCount_++] = m;
+  SetEmptyMass(GetEmptyMass() + m.weight);
+  Publish();
+}
+
+void Visitor::Leave(int slot) {
+  if (slot < 0 || slot >= crewCount_) return;
+  SetEmptyMass(GetEmptyMass() - crew_[slot].weight);
+  for (int i = slot; i + 1 < crewCount_; ++i) crew_[i] = crew_[i + 1];
+  --crewCount_;
+  if (selected_ >= crewCount_) selected_ = 0;
+  Publish();
+}
+
+void Visitor::ComeBack(const Member& m) {
+  if (SeatFree()) {
+    Board(m);
+    Say("%s is back aboard %s", m.name, GetName());
+  } else if (returningCount_ < kMaxCrew + 1) {
+    returning_[returningCount_++] = m;
+    Say("%s waits for a free seat aboard %s", m.name, GetName());
+  }
+}
+
+void Visitor::SeatReturningMembers() {
+  while (returningCount_ > 0 && SeatFree()) {
+    const Member m = returning_[0];
+    for (int i = 0; i + 1 < returningCount_; ++i) returning_[i] = returning_[i + 1];
+    --returningCount_;
+    Board(m);
+    Say("%s is back aboard %s", m.name, GetName());
+  }
+}
+
+void Visitor::Say(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message_, sizeof message_, format, args);
+  va_end(args);
+  if (!focus_) return;
+  char* line = oapiDebugString();
+  if (line != nullptr) std::snprintf(line, OAPI_DEBUGSTRING_SIZE, "%s", message_);
+}
+
+void Visitor::clbkFocusChanged(bool getfocus, OBJHANDLE, OBJHANDLE) {
+  focus_ = getfocus;
+  if (message_[0] == '\0') return;
+  char* line = oapiDebugString();
+  if (line == nullptr) return;
+  // Our line goes with the focus, as every vessel's does.
+  std::snprintf(line, OAPI_DEBUGSTRING_SIZE, "%s", getfocus ? message_ : "");
+}
+
+}  // namespace visitor
+
+DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
+  return new visitor::Visitor(hvessel, flightmodel);
+}
+
+DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<visitor::Visitor*>(vessel); }
 
 DLLCLBK int GetModuleVersion() { return Date2Int("Apr 25 2006"); }
 

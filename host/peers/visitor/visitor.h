@@ -1,0 +1,119 @@
+// The visiting ship "Visitor": what it holds, for the files that make it up
+// (visitor.cpp: scenario, seats and message line; visitor_crew.cpp: crew
+// coming and going; visitor_keys.cpp: its keys).
+#pragma once
+
+#include "crew_member.h"
+#include "hostapi.h"
+
+namespace visitor {
+
+constexpr int kMaxPoints = 16;
+constexpr int kMaxCrew = 100;
+constexpr int kMessageSize = OAPI_DEBUGSTRING_SIZE;
+// "UMmuT" + a receiver name of at most 33 characters, so that the name fits
+// a record's name field with room to spare.
+constexpr int kReceiverNameMax = 33;
+constexpr int kTransferNameSize = 5 + kReceiverNameMax + 1;
+
+struct CrewLock {
+  ATTACHMENTHANDLE point;
+  double door;    // as published: 0 closed, anything else open
+  double box[6];  // xmin, xmax, ymin, ymax, zmin, zmax in the ship's frame
+  double seats;   // SEATS as its line gave it
+};
+
+// A member sent across whose receiver has not been seen to take them in.
+struct PendingTransfer {
+  bool active;
+  Member member;  // as the roster held them
+  char vesselName[kTransferNameSize];
+  int misses;       // checks in a row that found the vessel but not our record
+  bool recordLost;  // loaded while the exchange file no longer held our record
+};
+
+// Results of sending a member, each with its message (visitor_keys.cpp).
+enum class SendResult {
+  Transferred,
+  WentOut,
+  AirlockClosed,
+  ReceiverTakesNoCrew,
+  ReceiverClosed,
+  ReceiverFull,
+  ReceiverNameUnusable,
+  TransferUnderWay,
+  FileNotWritten,
+  NoVesselMade,
+};
+
+class Visitor : public VESSEL2 {
+ public:
+  Visitor(OBJHANDLE hObj, int fmodel) : VESSEL2(hObj, fmodel) {}
+
+  void clbkSetClassCaps(FILEHANDLE cfg) override;
+  void clbkLoadStateEx(FILEHANDLE scn, void* status) override;
+  void clbkSaveState(FILEHANDLE scn) override;
+  void clbkPostCreation() override;
+  void clbkPostStep(double simt, double simdt, double mjd) override;
+  void clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel) override;
+  int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
+
+ private:
+  // Scenario lines (visitor.cpp).
+  bool ReadAttach(const char* text);
+  bool ReadCrewLock(const char* text);
+  bool ReadCrewLine(const char* text);
+  bool ReadTransferLine(const char* text);
+  void SaveCrewLines(FILEHANDLE scn) const;
+
+  // Seats, roster and the crew locks (visitor.cpp).
+  int Seats() const;
+  bool SeatFree() const { return crewCount_ < Seats(); }
+  bool DoorOpen() const;
+  void SetDoors(double door);
+  void Publish() const;
+  void Board(const Member& m);
+  void Leave(int slot);
+  void ComeBack(const Member& m);
+  void SeatReturningMembers();
+
+  // Crew coming and going (visitor_crew.cpp).
+  void CrewCheck();
+  void TakeTransferIn();
+  void CheckPendingTransfer(bool onlyWhenVesselGone);
+  void SettleGonePendingTransfer() { CheckPendingTransfer(true); }
+  void CheckLoadedPendingTransfer();
+  SendResult SendSelected(const Member& m, OBJHANDLE mate);
+  SendResult TransferTo(OBJHANDLE mate, const Member& m);
+  SendResult GoOut(const Member& m);
+
+  // Keys and the message line (visitor_keys.cpp, visitor.cpp).
+#if defined(__GNUC__)
+  __attribute__((format(printf, 2, 3)))
+#endif
+  void
+  Say(const char* format, ...);
+  void Select(int step);
+  void ToggleDoors();
+  void SayInformation();
+  void SendKey();
+
+  ATTACHMENTHANDLE points_[kMaxPoints] = {};
+  int pointCount_ = 0;
+  CrewLock locks_[kMaxPoints] = {};
+  int lockCount_ = 0;
+
+  Member crew_[kMaxCrew] = {};
+  int crewCount_ = 0;
+  int selected_ = 0;
+  // Members whose transfer failed while no seat was free; they come in first.
+  Member returning_[kMaxCrew + 1] = {};
+  int returningCount_ = 0;
+  PendingTransfer pending_ = {};
+
+  double crewTimer_ = 0;
+  bool focus_ = false;
+  char message_[kMessageSize] = {};
+};
+
+}  // namespace visitor
