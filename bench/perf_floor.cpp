@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPoints = 5;
 
-class PerfFloor : public VESSEL2 {
+class PerfFloor final : public VESSEL2 {
  public:
   PerfFloor(OBJHANDLE hObj, int fmodel) : VESSEL2(hObj, fmodel) {}
 

@@ -28,26 +28,36 @@ typedef void* MESHHANDLE;
 typedef void* FILEHANDLE;
 typedef void* VISHANDLE;
 typedef void* ANIMATIONCOMPONENT_HANDLE;
+typedef void* SURFHANDLE;
 
-struct VECTOR3 {
-  double x, y, z;
-};
+// The named members of the host's vector and matrix types sit in an unnamed
+// struct inside the union, as the host declares them; GNU compilers call that
+// an extension.
+#if defined(__GNUC__)
+#define QOR_HOST_NAMED_MEMBERS __extension__
+#else
+#define QOR_HOST_NAMED_MEMBERS
+#endif
+
+typedef union {
+  double data[3];
+  QOR_HOST_NAMED_MEMBERS struct { double x, y, z; };
+} VECTOR3;
 
 inline VECTOR3 _V(double x, double y, double z) {
-  VECTOR3 v = {x, y, z};
+  VECTOR3 v = {{x, y, z}};
   return v;
 }
 
 // Row-major 3x3 matrix; a rotation matrix R maps local to global: g = R l.
-struct MATRIX3 {
-  double m11, m12, m13;
-  double m21, m22, m23;
-  double m31, m32, m33;
-};
+typedef union {
+  double data[9];
+  QOR_HOST_NAMED_MEMBERS struct { double m11, m12, m13, m21, m22, m23, m31, m32, m33; };
+} MATRIX3;
 
-inline MATRIX3 _M(double m11, double m12, double m13, double m21, double m22, double m23, double m31,
-                  double m32, double m33) {
-  MATRIX3 m = {m11, m12, m13, m21, m22, m23, m31, m32, m33};
+inline MATRIX3 _M(double m11, double m12, double m13, double m21, double m22, double m23,
+                  double m31, double m32, double m33) {
+  MATRIX3 m = {{m11, m12, m13, m21, m22, m23, m31, m32, m33}};
   return m;
 }
 
@@ -93,34 +103,34 @@ struct BEACONLIGHTSPEC {
 };
 
 // Animation components. The host keeps a pointer to each component for as
-// long as the animation exists.
-struct MGROUP_TRANSFORM {
-  enum TYPE { NULLTRANSFORM, ROTATE, TRANSLATE, SCALE };
+// long as the animation exists, and asks it its Type(); it never destroys one.
+class MGROUP_TRANSFORM {
+ public:
   MGROUP_TRANSFORM() : mesh(0), grp(nullptr), ngrp(0) {}
   MGROUP_TRANSFORM(UINT mesh_, UINT* grp_, UINT ngrp_) : mesh(mesh_), grp(grp_), ngrp(ngrp_) {}
-  virtual ~MGROUP_TRANSFORM() {}
+  enum TYPE { NULLTRANSFORM, ROTATE, TRANSLATE, SCALE };
   virtual TYPE Type() const { return NULLTRANSFORM; }
   UINT mesh;
   UINT* grp;
   UINT ngrp;
 };
 
-struct MGROUP_ROTATE : public MGROUP_TRANSFORM {
-  MGROUP_ROTATE() : ref{0, 0, 0}, axis{0, 1, 0}, angle(0.0f) {}
+class MGROUP_ROTATE : public MGROUP_TRANSFORM {
+ public:
   MGROUP_ROTATE(UINT mesh_, UINT* grp_, UINT ngrp_, const VECTOR3& ref_, const VECTOR3& axis_,
                 float angle_)
       : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), ref(ref_), axis(axis_), angle(angle_) {}
-  TYPE Type() const override { return ROTATE; }
+  TYPE Type() const { return ROTATE; }
   VECTOR3 ref;
   VECTOR3 axis;
   float angle;  // radians
 };
 
-struct MGROUP_TRANSLATE : public MGROUP_TRANSFORM {
-  MGROUP_TRANSLATE() : shift{0, 0, 0} {}
+class MGROUP_TRANSLATE : public MGROUP_TRANSFORM {
+ public:
   MGROUP_TRANSLATE(UINT mesh_, UINT* grp_, UINT ngrp_, const VECTOR3& shift_)
       : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), shift(shift_) {}
-  TYPE Type() const override { return TRANSLATE; }
+  TYPE Type() const { return TRANSLATE; }
   VECTOR3 shift;
 };
 
@@ -130,9 +140,6 @@ struct HUDPAINTSPEC {
   double Scale;
   int Markersize;
 };
-
-// Length of the host's debug line, terminator included.
-#define OAPI_DEBUGSTRING_SIZE 256
 
 // DirectInput scan codes of the keys the host passes to clbkConsumeBufferedKey.
 #define OAPI_KEY_ESCAPE 0x01
@@ -181,13 +188,19 @@ struct HUDPAINTSPEC {
 
 // ---------------------------------------------------------------- vessels
 
+// The host's own record of a vessel, which the interface points at.
+class Vessel;
+
 // The host's interface to one vessel. A module derives its class from
-// VESSEL2 and returns it from ovcInit; the host calls the callbacks through
-// that pointer. Every method acts on the vessel the object was made for.
+// VESSEL2 and returns it from ovcInit as a VESSEL*; the host reaches the
+// callbacks through it as a VESSEL2. VESSEL has no virtual functions: in a
+// VESSEL2 its part comes after the table of callbacks. Every method acts on
+// the vessel the object was made for.
 class OAPIFUNC VESSEL {
  public:
   VESSEL(OBJHANDLE hVessel, int fmodel = 1);
-  virtual ~VESSEL();
+  // Which interface the object is: 0 a VESSEL, 1 a VESSEL2.
+  inline int Version() const { return version; }
 
   // class set-up
   void SetSize(double size) const;
@@ -240,6 +253,7 @@ class OAPIFUNC VESSEL {
   OBJHANDLE GetDockStatus(DOCKHANDLE hDock) const;
 
   // own state and frames
+  // As the host of 2016 exports it (later headers return a const handle).
   OBJHANDLE GetHandle() const;
   char* GetName() const;
   char* GetClassNameA() const;
@@ -258,17 +272,18 @@ class OAPIFUNC VESSEL {
   void ParseScenarioLineEx(char* line, void* status) const;
   void SaveDefaultState(FILEHANDLE scn) const;
 
- private:
-  OBJHANDLE hook_;
-  int flightmodel_;
+ protected:
+  Vessel* vessel;
+  short flightmodel;
+  short version;
 };
 
 // The callbacks a module may override. Each default is what the host does
 // for a vessel that does not override it.
+// The host calls them through their slots in this order.
 class OAPIFUNC VESSEL2 : public VESSEL {
  public:
   VESSEL2(OBJHANDLE hVessel, int fmodel = 1);
-  ~VESSEL2() override;
 
   virtual void clbkSetClassCaps(FILEHANDLE cfg);
   virtual void clbkSaveState(FILEHANDLE scn);
@@ -295,10 +310,10 @@ class OAPIFUNC VESSEL2 : public VESSEL {
   virtual bool clbkLoadGenericCockpit();
   virtual bool clbkLoadPanel(int id);
   virtual bool clbkPanelMouseEvent(int id, int event, int mx, int my);
-  virtual bool clbkPanelRedrawEvent(int id, int event, void* surf);
+  virtual bool clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf);
   virtual bool clbkLoadVC(int id);
   virtual bool clbkVCMouseEvent(int id, int event, VECTOR3& p);
-  virtual bool clbkVCRedrawEvent(int id, int event, void* surf);
+  virtual bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf);
 };
 
 // ---------------------------------------------------------------- host calls
@@ -318,15 +333,16 @@ OAPIFUNC void oapiSetEmptyMass(OBJHANDLE hVessel, double mass);
 OAPIFUNC OBJHANDLE oapiGetFocusObject();
 OAPIFUNC OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel);
 
+// As the host of 2016 exports it (later headers return a const handle).
 OAPIFUNC MESHHANDLE oapiLoadMeshGlobal(const char* fname);
 
 OAPIFUNC bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line);
-OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, const char* item, const char* string);
+OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, char* item, char* string);
 
 OAPIFUNC char* oapiDebugString();
 OAPIFUNC double oapiGetSimStep();
 OAPIFUNC double oapiRand();
-OAPIFUNC int Date2Int(const char* date);
+OAPIFUNC int Date2Int(char* date);
 
 // ---------------------------------------------------------------- module entry points
 // A vessel module exports these three under exactly these names.

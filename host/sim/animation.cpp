@@ -6,7 +6,7 @@ using sim::HostCall;
 using sim::Own;
 
 UINT VESSEL::CreateAnimation(double initial_state) const {
-  auto* v = Own(hook_, HostCall::CreateAnimation);
+  auto* v = Own(vessel, HostCall::CreateAnimation);
   if (v == nullptr) return static_cast<UINT>(-1);
   v->animationStates.push_back(initial_state);
   return static_cast<UINT>(v->animationStates.size() - 1);
@@ -15,7 +15,7 @@ UINT VESSEL::CreateAnimation(double initial_state) const {
 ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0, double state1,
                                                         MGROUP_TRANSFORM* trans,
                                                         ANIMATIONCOMPONENT_HANDLE parent) const {
-  auto* v = Own(hook_, HostCall::AddAnimationComponent);
+  auto* v = Own(vessel, HostCall::AddAnimationComponent);
   if (v == nullptr || anim >= v->animationStates.size() || trans == nullptr) return nullptr;
   auto* p = static_cast<sim::Component*>(parent);
   if (p != nullptr && (p->magic != sim::kComponentMagic || p->owner != v)) return nullptr;
@@ -31,7 +31,7 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
 }
 
 bool VESSEL::SetAnimation(UINT anim, double state) const {
-  auto* v = Own(hook_, HostCall::SetAnimation);
+  auto* v = Own(vessel, HostCall::SetAnimation);
   if (v == nullptr || anim >= v->animationStates.size()) return false;
   v->animationStates[anim] = state;
   return true;

@@ -227,7 +227,7 @@ bool World::Dock(OBJHANDLE a, int portA, OBJHANDLE b, int portB, std::string* er
 
 ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, const VECTOR3& dir,
                                           const VECTOR3& rot, const char* id, bool loose) const {
-  auto* v = Own(hook_, HostCall::CreateAttachment);
+  auto* v = Own(vessel, HostCall::CreateAttachment);
   if (v == nullptr) return nullptr;
   auto a = std::make_unique<sim::Attachment>();
   a->owner = v;
@@ -244,26 +244,26 @@ ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, con
 }
 
 DWORD VESSEL::AttachmentCount(bool toparent) const {
-  auto* v = Own(hook_, HostCall::AttachmentCount);
+  auto* v = Own(vessel, HostCall::AttachmentCount);
   if (v == nullptr) return 0;
   return static_cast<DWORD>((toparent ? v->childPoints : v->parentPoints).size());
 }
 
 ATTACHMENTHANDLE VESSEL::GetAttachmentHandle(bool toparent, DWORD i) const {
-  auto* v = Own(hook_, HostCall::GetAttachmentHandle);
+  auto* v = Own(vessel, HostCall::GetAttachmentHandle);
   if (v == nullptr) return nullptr;
   const auto& points = toparent ? v->childPoints : v->parentPoints;
   return i < points.size() ? points[i] : nullptr;
 }
 
 const char* VESSEL::GetAttachmentId(ATTACHMENTHANDLE attachment) const {
-  sim::Attachment* a = sim::PointOf(Own(hook_, HostCall::GetAttachmentId), attachment);
+  sim::Attachment* a = sim::PointOf(Own(vessel, HostCall::GetAttachmentId), attachment);
   return a ? a->id.c_str() : nullptr;
 }
 
 void VESSEL::GetAttachmentParams(ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir,
                                  VECTOR3& rot) const {
-  sim::Attachment* a = sim::PointOf(Own(hook_, HostCall::GetAttachmentParams), attachment);
+  sim::Attachment* a = sim::PointOf(Own(vessel, HostCall::GetAttachmentParams), attachment);
   if (a == nullptr) {
     pos = dir = rot = VECTOR3{};
     return;
@@ -275,7 +275,7 @@ void VESSEL::GetAttachmentParams(ATTACHMENTHANDLE attachment, VECTOR3& pos, VECT
 
 void VESSEL::SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3& pos,
                                  const VECTOR3& dir, const VECTOR3& rot) const {
-  sim::Attachment* a = sim::PointOf(Own(hook_, HostCall::SetAttachmentParams), attachment);
+  sim::Attachment* a = sim::PointOf(Own(vessel, HostCall::SetAttachmentParams), attachment);
   if (a == nullptr) return;
   a->pos = pos;
   a->dir = dir;
@@ -283,36 +283,36 @@ void VESSEL::SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3& pos
 }
 
 OBJHANDLE VESSEL::GetAttachmentStatus(ATTACHMENTHANDLE attachment) const {
-  sim::Attachment* a = sim::PointOf(Own(hook_, HostCall::GetAttachmentStatus), attachment);
+  sim::Attachment* a = sim::PointOf(Own(vessel, HostCall::GetAttachmentStatus), attachment);
   return a ? a->attached : nullptr;
 }
 
 bool VESSEL::AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment,
                          ATTACHMENTHANDLE child_attachment) const {
-  sim::Vessel* v = Own(hook_, HostCall::AttachChild);
+  sim::Vessel* v = Own(vessel, HostCall::AttachChild);
   sim::Vessel* c = sim::AsVessel(child);
   return sim::Attach(v, sim::PointOf(v, attachment), c, sim::PointOf(c, child_attachment));
 }
 
 bool VESSEL::DetachChild(ATTACHMENTHANDLE attachment, double vel) const {
-  sim::Attachment* a = sim::PointOf(Own(hook_, HostCall::DetachChild), attachment);
+  sim::Attachment* a = sim::PointOf(Own(vessel, HostCall::DetachChild), attachment);
   if (a == nullptr || a->toparent || a->attached == nullptr) return false;
   sim::Detach(a, vel);
   return true;
 }
 
 UINT VESSEL::DockCount() const {
-  auto* v = Own(hook_, HostCall::DockCount);
+  auto* v = Own(vessel, HostCall::DockCount);
   return v ? static_cast<UINT>(v->docks.size()) : 0;
 }
 
 DOCKHANDLE VESSEL::GetDockHandle(UINT n) const {
-  auto* v = Own(hook_, HostCall::GetDockHandle);
+  auto* v = Own(vessel, HostCall::GetDockHandle);
   if (v == nullptr || n >= v->docks.size()) return nullptr;
   return v->docks[n].get();
 }
 
 OBJHANDLE VESSEL::GetDockStatus(DOCKHANDLE hDock) const {
-  sim::Dock* d = sim::PortOf(Own(hook_, HostCall::GetDockStatus), hDock);
+  sim::Dock* d = sim::PortOf(Own(vessel, HostCall::GetDockStatus), hDock);
   return d ? d->mate : nullptr;
 }

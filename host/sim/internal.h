@@ -159,7 +159,7 @@ struct Host {
   int uncounted = 0;
   int placedBeside = 0;  // vessels put beside the first one for want of a position  // host code
                          // calling VESSEL methods on its own behalf
-  char debug[OAPI_DEBUGSTRING_SIZE + kDebugGuardSize];
+  char debug[kDebugLineSize + kDebugGuardSize];
   std::mt19937_64 rng{kDefaultSeed};
   std::map<std::string, std::unique_ptr<Module>> modules;
   std::map<std::string, std::unique_ptr<MeshRecord>> meshes;

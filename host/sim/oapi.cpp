@@ -127,7 +127,7 @@ OAPIFUNC double oapiRand() {
   return static_cast<double>(sim::H().rng() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-OAPIFUNC int Date2Int(const char* date) {
+OAPIFUNC int Date2Int(char* date) {
   static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   sim::NoteUnloadingCall();

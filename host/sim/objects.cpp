@@ -34,7 +34,10 @@ Vessel* MakeVessel(const std::string& name, const std::string& className, std::s
     CallbackScope scope(v);
     iface = module->init(v, 1);
   }
-  VESSEL2* iface2 = dynamic_cast<VESSEL2*>(iface);
+  // As the real host does: the interface tells its version, and a VESSEL2
+  // is reached from the VESSEL* by the language's own conversion.
+  VESSEL2* iface2 =
+      iface != nullptr && iface->Version() >= 1 ? static_cast<VESSEL2*>(iface) : nullptr;
   if (iface2 == nullptr) {
     v->alive = false;
     v->destroyed = true;

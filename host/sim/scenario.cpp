@@ -634,7 +634,7 @@ OAPIFUNC bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line) {
   return sim::ReadNextLine(r, line);
 }
 
-OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, const char* item, const char* string) {
+OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, char* item, char* string) {
   sim::CountCaller(HostCall::oapiWriteScenario_string);
   auto* w = static_cast<sim::ScenarioWriter*>(scn);
   if (w == nullptr || w->magic != sim::kWriterMagic) return;
@@ -642,12 +642,12 @@ OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, const char* item, const c
 }
 
 void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
-  sim::Vessel* v = sim::Own(hook_, HostCall::ParseScenarioLineEx);
+  sim::Vessel* v = sim::Own(vessel, HostCall::ParseScenarioLineEx);
   if (v != nullptr) sim::ParseLine(v, line, static_cast<VESSELSTATUS*>(status));
 }
 
 void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
-  sim::Vessel* v = sim::Own(hook_, HostCall::SaveDefaultState);
+  sim::Vessel* v = sim::Own(vessel, HostCall::SaveDefaultState);
   auto* w = static_cast<sim::ScenarioWriter*>(scn);
   if (v != nullptr && w != nullptr && w->magic == sim::kWriterMagic) sim::SaveDefault(v, w);
 }

@@ -5,26 +5,28 @@
 using sim::HostCall;
 using sim::Own;
 
-VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel) : hook_(hVessel), flightmodel_(fmodel) {}
-VESSEL::~VESSEL() {}
+// The interface keeps the host's handle in its one pointer, as the host's own
+// record.
+VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
+    : vessel(static_cast<Vessel*>(hVessel)), flightmodel(static_cast<short>(fmodel)), version(0) {}
 
 // ---------------------------------------------------------------- class set-up
 
 void VESSEL::SetSize(double size) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->caps.size = size;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.size = size;
 }
 
 void VESSEL::SetEmptyMass(double m) const {
-  if (auto* v = Own(hook_, HostCall::SetEmptyMass)) v->caps.emptyMass = m;
+  if (auto* v = Own(vessel, HostCall::SetEmptyMass)) v->caps.emptyMass = m;
 }
 
 double VESSEL::GetEmptyMass() const {
-  auto* v = Own(hook_, HostCall::GetEmptyMass);
+  auto* v = Own(vessel, HostCall::GetEmptyMass);
   return v ? v->caps.emptyMass : 0.0;
 }
 
 void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) {
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) {
     v->caps.cw[0] = cw_z_pos;
     v->caps.cw[1] = cw_z_neg;
     v->caps.cw[2] = cw_x;
@@ -33,68 +35,68 @@ void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) c
 }
 
 void VESSEL::SetWingAspect(double aspect) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->caps.wingAspect = aspect;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.wingAspect = aspect;
 }
 
 void VESSEL::SetWingEffectiveness(double eff) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->caps.wingEffectiveness = eff;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.wingEffectiveness = eff;
 }
 
 void VESSEL::SetCrossSections(const VECTOR3& cs) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->caps.crossSections = cs;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.crossSections = cs;
 }
 
 void VESSEL::SetRotDrag(const VECTOR3& rd) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->caps.rotDrag = rd;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.rotDrag = rd;
 }
 
 int VESSEL::GetFlightModel() const {
-  Own(hook_, HostCall::ClassSetup);
-  return flightmodel_;
+  Own(vessel, HostCall::ClassSetup);
+  return flightmodel;
 }
 
 void VESSEL::SetPitchMomentScale(double scale) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) {
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) {
     v->caps.pitchMomentScaleSet = true;
     v->caps.pitchMomentScale = scale;
   }
 }
 
 void VESSEL::SetBankMomentScale(double scale) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) {
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) {
     v->caps.bankMomentScaleSet = true;
     v->caps.bankMomentScale = scale;
   }
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->caps.pmi = pmi;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.pmi = pmi;
 }
 
 void VESSEL::SetTrimScale(double scale) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->caps.trimScale = scale;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.trimScale = scale;
 }
 
 void VESSEL::SetCameraOffset(const VECTOR3& co) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->camera.offset = co;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->camera.offset = co;
 }
 
 void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) {
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) {
     v->camera.direction = cd;
     v->camera.directionSet = true;
   }
 }
 
 void VESSEL::SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) {
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) {
     v->caps.friction[0] = mu_lng;
     v->caps.friction[1] = mu_lat;
   }
 }
 
 void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) {
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) {
     v->caps.touchdownSet = true;
     v->caps.touchdown[0] = pt1;
     v->caps.touchdown[1] = pt2;
@@ -103,16 +105,16 @@ void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VE
 }
 
 void VESSEL::EnableTransponder(bool enable) const {
-  if (auto* v = Own(hook_, HostCall::ClassSetup)) v->caps.transponder = enable;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.transponder = enable;
 }
 
 void VESSEL::AddBeacon(BEACONLIGHTSPEC* bs) {
-  auto* v = Own(hook_, HostCall::ClassSetup);
+  auto* v = Own(vessel, HostCall::ClassSetup);
   if (v != nullptr && bs != nullptr) v->beacons.push_back(bs);
 }
 
 UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const {
-  auto* v = Own(hook_, HostCall::ClassSetup);
+  auto* v = Own(vessel, HostCall::ClassSetup);
   if (v == nullptr) return static_cast<UINT>(-1);
   sim::ClassCapsView::Mesh mesh;
   const auto* record = static_cast<const sim::MeshRecord*>(hMesh);
@@ -123,7 +125,7 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const {
 }
 
 void VESSEL::SetMeshVisibilityMode(UINT meshidx, unsigned short mode) const {
-  auto* v = Own(hook_, HostCall::ClassSetup);
+  auto* v = Own(vessel, HostCall::ClassSetup);
   if (v != nullptr && meshidx < v->caps.meshes.size())
     v->caps.meshes[meshidx].visibilityMode = mode;
 }
@@ -131,24 +133,24 @@ void VESSEL::SetMeshVisibilityMode(UINT meshidx, unsigned short mode) const {
 // ---------------------------------------------------------------- own state and frames
 
 OBJHANDLE VESSEL::GetHandle() const {
-  auto* v = Own(hook_, HostCall::GetHandle);
-  return v ? hook_ : nullptr;
+  auto* v = Own(vessel, HostCall::GetHandle);
+  return v ? vessel : nullptr;
 }
 
 char* VESSEL::GetName() const {
   static char none[1] = "";
-  auto* v = Own(hook_, HostCall::GetName);
+  auto* v = Own(vessel, HostCall::GetName);
   return v ? v->name.data() : none;
 }
 
 char* VESSEL::GetClassNameA() const {
   static char none[1] = "";
-  auto* v = Own(hook_, HostCall::GetClassNameA);
+  auto* v = Own(vessel, HostCall::GetClassNameA);
   return v ? v->className.data() : none;
 }
 
 void VESSEL::GetStatus(VESSELSTATUS& status) const {
-  auto* v = Own(hook_, HostCall::GetStatus);
+  auto* v = Own(vessel, HostCall::GetStatus);
   if (v != nullptr) {
     sim::FillStatus(v, status);
   } else {
@@ -157,48 +159,48 @@ void VESSEL::GetStatus(VESSELSTATUS& status) const {
 }
 
 bool VESSEL::GroundContact() const {
-  auto* v = Own(hook_, HostCall::GroundContact);
+  auto* v = Own(vessel, HostCall::GroundContact);
   if (v == nullptr) return false;
   return v->groundContact < 0 ? v->landed : v->groundContact == 1;
 }
 
 bool VESSEL::GetHorizonAirspeedVector(VECTOR3& vel) const {
-  auto* v = Own(hook_, HostCall::GetHorizonAirspeedVector);
+  auto* v = Own(vessel, HostCall::GetHorizonAirspeedVector);
   if (v == nullptr) return false;
   vel = v->horizonAirspeed;
   return true;
 }
 
 void VESSEL::GetRotationMatrix(MATRIX3& R) const {
-  auto* v = Own(hook_, HostCall::GetRotationMatrix);
+  auto* v = Own(vessel, HostCall::GetRotationMatrix);
   R = v ? v->rot : sim::Identity();
 }
 
 void VESSEL::SetRotationMatrix(const MATRIX3& R) const {
-  if (auto* v = Own(hook_, HostCall::SetRotationMatrix)) v->rot = R;
+  if (auto* v = Own(vessel, HostCall::SetRotationMatrix)) v->rot = R;
 }
 
 void VESSEL::GetAngularVel(VECTOR3& avel) const {
-  auto* v = Own(hook_, HostCall::GetAngularVel);
+  auto* v = Own(vessel, HostCall::GetAngularVel);
   avel = v ? v->angvel : VECTOR3{};
 }
 
 void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const {
-  auto* v = Own(hook_, HostCall::Local2Global);
+  auto* v = Own(vessel, HostCall::Local2Global);
   global = v ? sim::Add(sim::Mul(v->rot, local), v->pos) : VECTOR3{};
 }
 
 void VESSEL::Global2Local(const VECTOR3& global, VECTOR3& local) const {
-  auto* v = Own(hook_, HostCall::Global2Local);
+  auto* v = Own(vessel, HostCall::Global2Local);
   local = v ? sim::TMul(v->rot, sim::Sub(global, v->pos)) : VECTOR3{};
 }
 
 void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const {
-  auto* v = Own(hook_, HostCall::Local2Rel);
+  auto* v = Own(vessel, HostCall::Local2Rel);
   rel = v ? sim::Sub(sim::Add(sim::Mul(v->rot, local), v->pos), sim::H().earth.pos) : VECTOR3{};
 }
 
 void VESSEL::GlobalRot(const VECTOR3& rloc, VECTOR3& rglob) const {
-  auto* v = Own(hook_, HostCall::GlobalRot);
+  auto* v = Own(vessel, HostCall::GlobalRot);
   rglob = v ? sim::Mul(v->rot, rloc) : VECTOR3{};
 }

@@ -2,8 +2,7 @@
 // The defaults use the host's own routines, so they count as no module call.
 #include "internal.h"
 
-VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {}
-VESSEL2::~VESSEL2() {}
+VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) { version = 1; }
 
 namespace {
 sim::Vessel* Self(const VESSEL* v) {

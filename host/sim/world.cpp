@@ -15,8 +15,8 @@ Host::Host() {
 }
 
 void Host::ResetDebugLine() {
-  std::memset(debug, 0, OAPI_DEBUGSTRING_SIZE);
-  std::memset(debug + OAPI_DEBUGSTRING_SIZE, kDebugGuardByte, kDebugGuardSize);
+  std::memset(debug, 0, kDebugLineSize);
+  std::memset(debug + kDebugLineSize, kDebugGuardByte, kDebugGuardSize);
 }
 
 Host& H() {
@@ -338,7 +338,7 @@ double World::EmptyMass(OBJHANDLE h) const {
 const char* World::DebugLine() const { return H().debug; }
 
 bool World::DebugLineIntact() const {
-  const char* guard = H().debug + OAPI_DEBUGSTRING_SIZE;
+  const char* guard = H().debug + kDebugLineSize;
   for (int i = 0; i < kDebugGuardSize; ++i) {
     if (static_cast<unsigned char>(guard[i]) != kDebugGuardByte) return false;
   }

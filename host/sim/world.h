@@ -12,6 +12,9 @@
 
 namespace sim {
 
+// What the host's debug line (oapiDebugString) holds, terminator included.
+constexpr int kDebugLineSize = 256;
+
 // Every host call a vessel can make, for the per-frame budget checks.
 enum class HostCall : int {
   CreateAnimation,

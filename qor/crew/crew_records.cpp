@@ -133,7 +133,9 @@ int CrewManager::SaveCrewRecords(FILEHANDLE scn) const {
   for (int i = 0; i < count_; ++i) {
     char value[kCrewTokenValueSize];
     WriteCrewToken(roster_[i], value, sizeof value);
-    oapiWriteScenario_string(scn, kCrewKey, value);
+    char key[sizeof kCrewKey];  // the host takes the key as a writable text
+    std::memcpy(key, kCrewKey, sizeof key);
+    oapiWriteScenario_string(scn, key, value);
   }
   return 1;
 }

@@ -169,7 +169,9 @@ int CrewManager::SavePendingTransfer(FILEHANDLE scn) const {
     CrewAppendText(value, sizeof value, " ", 1);
     CrewAppendText(value, sizeof value, pending_.vesselName, kCrewVesselNameMax);
   }
-  oapiWriteScenario_string(scn, kPendingKey, value);
+  char key[sizeof kPendingKey];  // the host takes the key as a writable text
+  std::memcpy(key, kPendingKey, sizeof key);
+  oapiWriteScenario_string(scn, key, value);
   return 1;
 }
 

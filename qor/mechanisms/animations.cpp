@@ -16,7 +16,6 @@ enum class Store { Shared, OwnRightFirstStage, OwnLeftOuter };
 
 // Per-base components are made just before the animation that the table
 // names for them is created.
-enum class Make { Nothing, RightFirstStage, LeftOuter };
 
 // Mesh group lists, module-wide and never changed.
 UINT gLift1[] = {164, 188};
@@ -71,51 +70,50 @@ struct ComponentRow {
   bool parentPrevious;
   Store store;
   int sharedSlot;  // index into the module-wide translations or rotations
-  Make make;
 };
 
 // clang-format off
 const ComponentRow kComponents[] = {
   // pad lifts 1 to 5 (lift 3 travels half a millimetre further)
-  {true,  6, Kind::Translate, GROUPS(gLift1), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 0, Make::Nothing},
-  {true,  7, Kind::Translate, GROUPS(gLift2), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 1, Make::Nothing},
-  {true,  8, Kind::Translate, GROUPS(gLift3), {0, 17.2815, 0}, 0, 0, 1, false, Store::Shared, 2, Make::Nothing},
-  {true,  9, Kind::Translate, GROUPS(gLift4), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 3, Make::Nothing},
-  {true,  5, Kind::Translate, GROUPS(gLift5), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 4, Make::Nothing},
+  {true,  6, Kind::Translate, GROUPS(gLift1), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 0},
+  {true,  7, Kind::Translate, GROUPS(gLift2), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 1},
+  {true,  8, Kind::Translate, GROUPS(gLift3), {0, 17.2815, 0}, 0, 0, 1, false, Store::Shared, 2},
+  {true,  9, Kind::Translate, GROUPS(gLift4), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 3},
+  {true,  5, Kind::Translate, GROUPS(gLift5), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 4},
   // pad doors 1 to 5, first and second leaf
-  {true, 10, Kind::Rotate, GROUPS(gDoors1a), {-11.139, 0, 578.091}, -30, 0, 1, false, Store::Shared, 0, Make::Nothing},
-  {true, 11, Kind::Rotate, GROUPS(gDoors1b), {-11.139, 0, 578.091},  30, 0, 1, false, Store::Shared, 1, Make::Nothing},
-  {true, 12, Kind::Rotate, GROUPS(gDoors2a), {-683.81, 0, 69.81},    30, 0, 1, false, Store::Shared, 2, Make::Nothing},
-  {true, 13, Kind::Rotate, GROUPS(gDoors2b), {-683.81, 0, 69.81},   -30, 0, 1, false, Store::Shared, 3, Make::Nothing},
-  {true, 14, Kind::Rotate, GROUPS(gDoors3a), {-678.7, 0, -280.51},   45, 0, 1, false, Store::Shared, 4, Make::Nothing},
-  {true, 15, Kind::Rotate, GROUPS(gDoors3b), {-678.7, 0, -280.51},  -45, 0, 1, false, Store::Shared, 5, Make::Nothing},
-  {true, 16, Kind::Rotate, GROUPS(gDoors4a), {157.03, 0, -619.5},   -45, 0, 1, false, Store::Shared, 6, Make::Nothing},
-  {true, 17, Kind::Rotate, GROUPS(gDoors4b), {157.03, 0, -619.5},    45, 0, 1, false, Store::Shared, 7, Make::Nothing},
-  {true, 18, Kind::Rotate, GROUPS(gDoors5a), {781.51, 0, 28.08},    -45, 0, 1, false, Store::Shared, 8, Make::Nothing},
-  {true, 19, Kind::Rotate, GROUPS(gDoors5b), {781.51, 0, 28.08},     45, 0, 1, false, Store::Shared, 9, Make::Nothing},
+  {true, 10, Kind::Rotate, GROUPS(gDoors1a), {-11.139, 0, 578.091}, -30, 0, 1, false, Store::Shared, 0},
+  {true, 11, Kind::Rotate, GROUPS(gDoors1b), {-11.139, 0, 578.091},  30, 0, 1, false, Store::Shared, 1},
+  {true, 12, Kind::Rotate, GROUPS(gDoors2a), {-683.81, 0, 69.81},    30, 0, 1, false, Store::Shared, 2},
+  {true, 13, Kind::Rotate, GROUPS(gDoors2b), {-683.81, 0, 69.81},   -30, 0, 1, false, Store::Shared, 3},
+  {true, 14, Kind::Rotate, GROUPS(gDoors3a), {-678.7, 0, -280.51},   45, 0, 1, false, Store::Shared, 4},
+  {true, 15, Kind::Rotate, GROUPS(gDoors3b), {-678.7, 0, -280.51},  -45, 0, 1, false, Store::Shared, 5},
+  {true, 16, Kind::Rotate, GROUPS(gDoors4a), {157.03, 0, -619.5},   -45, 0, 1, false, Store::Shared, 6},
+  {true, 17, Kind::Rotate, GROUPS(gDoors4b), {157.03, 0, -619.5},    45, 0, 1, false, Store::Shared, 7},
+  {true, 18, Kind::Rotate, GROUPS(gDoors5a), {781.51, 0, 28.08},    -45, 0, 1, false, Store::Shared, 8},
+  {true, 19, Kind::Rotate, GROUPS(gDoors5b), {781.51, 0, 28.08},     45, 0, 1, false, Store::Shared, 9},
   // pad hatches 1 to 5, +z leaf then -z leaf; the base keeps -z first
-  {true, 21, Kind::Translate, GROUPS(gHatch1p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  5, Make::Nothing},
-  {true, 20, Kind::Translate, GROUPS(gHatch1m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  6, Make::Nothing},
-  {true, 23, Kind::Translate, GROUPS(gHatch2p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  7, Make::Nothing},
-  {true, 22, Kind::Translate, GROUPS(gHatch2m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  8, Make::Nothing},
-  {true, 25, Kind::Translate, GROUPS(gHatch3p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  9, Make::Nothing},
-  {true, 24, Kind::Translate, GROUPS(gHatch3m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 10, Make::Nothing},
-  {true, 27, Kind::Translate, GROUPS(gHatch4p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 11, Make::Nothing},
-  {true, 26, Kind::Translate, GROUPS(gHatch4m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 12, Make::Nothing},
-  {true, 29, Kind::Translate, GROUPS(gHatch5p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 13, Make::Nothing},
-  {true, 28, Kind::Translate, GROUPS(gHatch5m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 14, Make::Nothing},
+  {true, 21, Kind::Translate, GROUPS(gHatch1p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  5},
+  {true, 20, Kind::Translate, GROUPS(gHatch1m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  6},
+  {true, 23, Kind::Translate, GROUPS(gHatch2p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  7},
+  {true, 22, Kind::Translate, GROUPS(gHatch2m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  8},
+  {true, 25, Kind::Translate, GROUPS(gHatch3p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  9},
+  {true, 24, Kind::Translate, GROUPS(gHatch3m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 10},
+  {true, 27, Kind::Translate, GROUPS(gHatch4p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 11},
+  {true, 26, Kind::Translate, GROUPS(gHatch4m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 12},
+  {true, 29, Kind::Translate, GROUPS(gHatch5p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 13},
+  {true, 28, Kind::Translate, GROUPS(gHatch5m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 14},
   // pad airlock doors 1 to 5; Airlock1's door slides diagonally
-  {true,  4, Kind::Translate, GROUPS(gAirlock1), {0.932, 0, 1.235}, 0, 0, 1, false, Store::Shared, 15, Make::Nothing},
-  {true,  0, Kind::Translate, GROUPS(gAirlock2), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 16, Make::Nothing},
-  {true,  1, Kind::Translate, GROUPS(gAirlock3), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 17, Make::Nothing},
-  {true,  2, Kind::Translate, GROUPS(gAirlock4), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 18, Make::Nothing},
-  {true,  3, Kind::Translate, GROUPS(gAirlock5), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 19, Make::Nothing},
+  {true,  4, Kind::Translate, GROUPS(gAirlock1), {0.932, 0, 1.235}, 0, 0, 1, false, Store::Shared, 15},
+  {true,  0, Kind::Translate, GROUPS(gAirlock2), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 16},
+  {true,  1, Kind::Translate, GROUPS(gAirlock3), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 17},
+  {true,  2, Kind::Translate, GROUPS(gAirlock4), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 18},
+  {true,  3, Kind::Translate, GROUPS(gAirlock5), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 19},
   // main door: the outer leaves open over the second half and carry the
   // first-stage leaves, which open over the first half
-  {true, 31, Kind::Translate, GROUPS(gMainRightOuter),      {5, 0, 0},  0, 0.5, 1,   false, Store::Shared, 20, Make::RightFirstStage},
-  {true, 32, Kind::Translate, GROUPS(gMainRightFirstStage), {5, 0, 0},  0, 0,   0.5, true,  Store::OwnRightFirstStage, 0, Make::Nothing},
-  {true, 30, Kind::Translate, GROUPS(gMainLeftOuter),       {-5, 0, 0}, 0, 0.5, 1,   false, Store::OwnLeftOuter, 0, Make::LeftOuter},
-  {false, 30, Kind::Translate, GROUPS(gMainLeftFirstStage), {-5, 0, 0}, 0, 0,   0.5, true,  Store::Shared, 21, Make::Nothing},
+  {true, 31, Kind::Translate, GROUPS(gMainRightOuter),      {5, 0, 0},  0, 0.5, 1,   false, Store::Shared, 20},
+  {true, 32, Kind::Translate, GROUPS(gMainRightFirstStage), {5, 0, 0},  0, 0,   0.5, true,  Store::OwnRightFirstStage, 0},
+  {true, 30, Kind::Translate, GROUPS(gMainLeftOuter),       {-5, 0, 0}, 0, 0.5, 1,   false, Store::OwnLeftOuter, 0},
+  {false, 30, Kind::Translate, GROUPS(gMainLeftFirstStage), {-5, 0, 0}, 0, 0,   0.5, true,  Store::Shared, 21},
 };
 // clang-format on
 
@@ -125,9 +123,17 @@ constexpr int kSharedTranslations = 22;
 constexpr int kSharedRotations = 10;
 
 // Module-wide components: the host keeps pointers to them for as long as any
-// base's animations exist, so they live as long as the module.
-MGROUP_TRANSLATE sharedTranslations[kSharedTranslations];
-MGROUP_ROTATE sharedRotations[kSharedRotations];
+// base's animations exist, so they live as long as the module. The host's
+// component classes take their values when made; these start empty and the
+// first base fills them.
+struct SharedTranslation : MGROUP_TRANSLATE {
+  SharedTranslation() : MGROUP_TRANSLATE(0, nullptr, 0, _V(0, 0, 0)) {}
+};
+struct SharedRotation : MGROUP_ROTATE {
+  SharedRotation() : MGROUP_ROTATE(0, nullptr, 0, _V(0, 0, 0), _V(0, 1, 0), 0.0f) {}
+};
+SharedTranslation sharedTranslations[kSharedTranslations];
+SharedRotation sharedRotations[kSharedRotations];
 
 void FillShared(const ComponentRow& row) {
   if (row.kind == Kind::Rotate) {
@@ -149,10 +155,6 @@ void FillShared(const ComponentRow& row) {
   t.shift = row.vector;
 }
 
-MGROUP_TRANSLATE* MakeOwn(const ComponentRow& row) {
-  return new (std::nothrow) MGROUP_TRANSLATE(kBaseMesh, row.groups, row.groupCount, row.vector);
-}
-
 const ComponentRow* FindOwnRow(Store store) {
   for (const ComponentRow& row : kComponents) {
     if (row.store == store) return &row;
@@ -163,9 +165,9 @@ const ComponentRow* FindOwnRow(Store store) {
 MGROUP_TRANSFORM* ComponentOf(QOR& base, const ComponentRow& row) {
   switch (row.store) {
     case Store::OwnRightFirstStage:
-      return base.mainDoorComponents[0];
+      return &base.mainDoorComponents[0];
     case Store::OwnLeftOuter:
-      return base.mainDoorComponents[1];
+      return &base.mainDoorComponents[1];
     case Store::Shared:
       break;
   }
@@ -173,33 +175,21 @@ MGROUP_TRANSFORM* ComponentOf(QOR& base, const ComponentRow& row) {
   return &sharedTranslations[row.sharedSlot];
 }
 
-void MakeOwnComponent(QOR& base, Make make) {
-  if (make == Make::RightFirstStage) {
-    base.mainDoorComponents[0] = MakeOwn(*FindOwnRow(Store::OwnRightFirstStage));
-  } else if (make == Make::LeftOuter) {
-    base.mainDoorComponents[1] = MakeOwn(*FindOwnRow(Store::OwnLeftOuter));
-  }
-}
-
 }  // namespace
 
+MGROUP_TRANSLATE MainDoorComponent(int which) {
+  const ComponentRow& row =
+      *FindOwnRow(which == 0 ? Store::OwnRightFirstStage : Store::OwnLeftOuter);
+  return MGROUP_TRANSLATE(kBaseMesh, row.groups, row.groupCount, row.vector);
+}
+
 void DefineAnimations(QOR& base) {
-  base.mainDoorComponents[0] = nullptr;
-  base.mainDoorComponents[1] = nullptr;
   ANIMATIONCOMPONENT_HANDLE previous = nullptr;
   for (const ComponentRow& row : kComponents) {
     if (row.store == Store::Shared) FillShared(row);
-    if (row.newAnimation) {
-      MakeOwnComponent(base, row.make);
-      base.animationIds[row.idSlot] = base.CreateAnimation(0.0);
-    }
-    MGROUP_TRANSFORM* component = ComponentOf(base, row);
-    // An own component that could not be made leaves its animation empty.
-    if (component == nullptr) {
-      previous = nullptr;
-      continue;
-    }
-    previous = base.AddAnimationComponent(base.animationIds[row.idSlot], row.state0, row.state1,
-                                          component, row.parentPrevious ? previous : nullptr);
+    if (row.newAnimation) base.animationIds[row.idSlot] = base.CreateAnimation(0.0);
+    previous =
+        base.AddAnimationComponent(base.animationIds[row.idSlot], row.state0, row.state1,
+                                   ComponentOf(base, row), row.parentPrevious ? previous : nullptr);
   }
 }

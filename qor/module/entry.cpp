@@ -34,22 +34,16 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 }
 
 DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
-  QOR* base = new (std::nothrow) QOR(hvessel, flightmodel);
-  // The two main door components are part of the base: without them there
-  // is no whole base to hand over.
-  if (base != nullptr &&
-      (base->mainDoorComponents[0] == nullptr || base->mainDoorComponents[1] == nullptr)) {
-    delete base;
-    return nullptr;
-  }
-  return base;
+  return new (std::nothrow) QOR(hvessel, flightmodel);
 }
 
-DLLCLBK void ovcExit(VESSEL* vessel) { delete vessel; }
+// VESSEL has no virtual destructor: the base is destroyed as what it is.
+DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<QOR*>(vessel); }
 
 DLLCLBK int GetModuleVersion() {
   if (!moduleVersionKnown) {
-    moduleVersion = Date2Int("Apr 25 2006");
+    char built[] = "Apr 25 2006";  // the host takes the date as a writable text
+    moduleVersion = Date2Int(built);
     moduleVersionKnown = true;
   }
   return moduleVersion;

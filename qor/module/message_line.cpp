@@ -6,6 +6,11 @@
 
 #include "module/qor.h"
 
+namespace {
+// What the host's debug line holds, terminator included.
+constexpr size_t kHostDebugLineSize = 256;
+}  // namespace
+
 char* MessageLine(QOR& base) { return base.messageLine; }
 
 void SetMessage(QOR& base, const char* text) {
@@ -25,7 +30,7 @@ void ShowMessageLine(QOR& base) {
   // The host's line is shorter than the message line. This runs every frame
   // while the base has the focus: find the end and copy in one go.
   const size_t limit =
-      (OAPI_DEBUGSTRING_SIZE < kMessageLineSize ? OAPI_DEBUGSTRING_SIZE : kMessageLineSize) - 1;
+      (kHostDebugLineSize < kMessageLineSize ? kHostDebugLineSize : kMessageLineSize) - 1;
   const void* end = std::memchr(base.messageLine, '\0', limit);
   const size_t length = end != nullptr
                             ? static_cast<size_t>(static_cast<const char*>(end) - base.messageLine)

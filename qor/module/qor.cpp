@@ -6,7 +6,8 @@
 #include "mechanisms/animations.h"
 #include "sound/base_sounds.h"
 
-QOR::QOR(OBJHANDLE hObj, int fmodel) : VESSEL2(hObj, fmodel) {
+QOR::QOR(OBJHANDLE hObj, int fmodel)
+    : VESSEL2(hObj, fmodel), mainDoorComponents{MainDoorComponent(0), MainDoorComponent(1)} {
   doorSpeed = 0.25;
   liftSpeed = 0.2;
   for (int i = 0; i < kMechanismCount; ++i) {
@@ -22,11 +23,6 @@ QOR::QOR(OBJHANDLE hObj, int fmodel) : VESSEL2(hObj, fmodel) {
   liftTravel = 17.281;
   attachRange = 100.0;
   DefineAnimations(*this);
-}
-
-QOR::~QOR() {
-  delete mainDoorComponents[0];
-  delete mainDoorComponents[1];
 }
 
 void QOR::clbkPostCreation() { SetupBaseSounds(*this); }

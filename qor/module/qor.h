@@ -18,10 +18,10 @@ constexpr int kBeaconCount = 7;
 constexpr int kCameraViewCount = 8;
 constexpr int kMessageLineSize = 1000;
 
-class QOR : public VESSEL2 {
+// The host destroys a base through ovcExit, which knows it for a QOR.
+class QOR final : public VESSEL2 {
  public:
   QOR(OBJHANDLE hObj, int fmodel);
-  ~QOR() override;
 
   void clbkSetClassCaps(FILEHANDLE cfg) override;
   void clbkSaveState(FILEHANDLE scn) override;
@@ -43,7 +43,7 @@ class QOR : public VESSEL2 {
   char messageLine[kMessageLineSize];
   int32_t beaconCounter;
   TEXTMETRICA hudTextMetrics;
-  MGROUP_TRANSLATE* mainDoorComponents[2];  // right first stage (221), left outer (219)
+  MGROUP_TRANSLATE mainDoorComponents[2];  // right first stage (221), left outer (219)
   // Animation ids, in this order: pad airlock doors 2, 3, 4, 5; pad airlock
   // door 1; pad lift 5; pad lifts 1 to 4; pad doors 1 to 5, two leaves each;
   // pad hatches 1 to 5, -z leaf then +z leaf; main door 33, 31, 32.

@@ -31,7 +31,8 @@ TEST_F(BaseTest, VersionIsTheDateNumberAndKept) {
   auto version = reinterpret_cast<int (*)()>(dlsym(module, "GetModuleVersion"));
   ASSERT_NE(version, nullptr);
   const int first = version();
-  EXPECT_EQ(first, Date2Int("Apr 25 2006"));
+  char built[] = "Apr 25 2006";
+  EXPECT_EQ(first, Date2Int(built));
   EXPECT_NE(first, 0);
   EXPECT_EQ(version(), first);
   dlclose(module);

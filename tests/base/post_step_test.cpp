@@ -146,7 +146,7 @@ TEST_F(LongNamedBase, LongMessageNeverOverrunsTheDebugLine) {
   EXPECT_TRUE(W().DebugLineIntact());
   const std::string full = "2 souls aboard ship " + BaseName() + ", 97 seats available";
   // The message line holds 999 characters; the host's line what it offers.
-  EXPECT_EQ(std::string(W().DebugLine()), full.substr(0, OAPI_DEBUGSTRING_SIZE - 1));
+  EXPECT_EQ(std::string(W().DebugLine()), full.substr(0, sim::kDebugLineSize - 1));
 }
 
 }  // namespace

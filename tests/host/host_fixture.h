@@ -60,8 +60,11 @@ class HostTest : public ::testing::Test {
   // the vessel's class, which the host loaded privately.
   void FindProbeLog(OBJHANDLE h) {
     VESSEL* iface = world.InterfaceOf(h);
+    if (iface == nullptr) return;
+    // The table of callbacks heads the VESSEL2 object, before its VESSEL part.
+    VESSEL2* callbacks = static_cast<VESSEL2*>(iface);
     Dl_info info{};
-    if (iface == nullptr || dladdr(*reinterpret_cast<void**>(iface), &info) == 0) return;
+    if (dladdr(*reinterpret_cast<void**>(callbacks), &info) == 0) return;
     void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
     if (module == nullptr) return;
     takeLog_ = reinterpret_cast<const char* (*)()>(dlsym(module, "ProbeTakeLog"));

@@ -45,11 +45,11 @@ TEST_F(TextTest, ObjectNameIsCutToTheBufferAndAlwaysTerminated) {
 TEST_F(TextTest, DebugLineGuardsSeeAnOverrunAndClearEmptiesTheLine) {
   char* line = oapiDebugString();
   ASSERT_EQ(line, world.DebugLine());
-  std::memset(line, 'x', OAPI_DEBUGSTRING_SIZE - 1);
-  line[OAPI_DEBUGSTRING_SIZE - 1] = '\0';
+  std::memset(line, 'x', sim::kDebugLineSize - 1);
+  line[sim::kDebugLineSize - 1] = '\0';
   EXPECT_TRUE(world.DebugLineIntact());
-  EXPECT_EQ(std::strlen(world.DebugLine()), static_cast<size_t>(OAPI_DEBUGSTRING_SIZE - 1));
-  line[OAPI_DEBUGSTRING_SIZE] = 'y';  // one past the line
+  EXPECT_EQ(std::strlen(world.DebugLine()), static_cast<size_t>(sim::kDebugLineSize - 1));
+  line[sim::kDebugLineSize] = 'y';  // one past the line
   EXPECT_FALSE(world.DebugLineIntact());
   world.Clear();
   EXPECT_TRUE(world.DebugLineIntact());
@@ -63,7 +63,10 @@ TEST_F(TextTest, DateNumberReadsMonthDayYear) {
   } cases[] = {{"Apr 25 2006", 20060425}, {"Jan  5 1999", 19990105}, {"Dec 31 2030", 20301231},
                {"Foo 25 2006", 0},        {"Apr 2006", 0},           {"", 0},
                {"Apr 32 2006", 0},        {"Apr 25 2006x", 0}};
-  for (const auto& c : cases) EXPECT_EQ(Date2Int(c.text), c.want) << c.text;
+  for (const auto& c : cases) {
+    std::string text = c.text;  // the host takes the date as a writable text
+    EXPECT_EQ(Date2Int(&text[0]), c.want) << c.text;
+  }
   EXPECT_EQ(Date2Int(nullptr), 0);
 }
 

@@ -60,7 +60,16 @@ const char* ValueOf(const char* line, const char* key) {
   return v;
 }
 
-class UMmuCrew : public VESSEL2 {
+// The host takes a scenario line's key and value as writable texts.
+void WriteLine(FILEHANDLE scn, const char* key, const char* value) {
+  char k[32];
+  char v[128];
+  CopyText(k, key, sizeof k);
+  CopyText(v, value, sizeof v);
+  oapiWriteScenario_string(scn, k, v);
+}
+
+class UMmuCrew final : public VESSEL2 {
  public:
   UMmuCrew(OBJHANDLE hObj, int fmodel) : VESSEL2(hObj, fmodel) {
     CopyText(mesh_, "UMmu\\UMMu", sizeof mesh_);
@@ -110,8 +119,8 @@ class UMmuCrew : public VESSEL2 {
   void clbkSaveState(FILEHANDLE scn) override {
     SaveDefaultState(scn);
     char buf[96];
-    if (name_[0] != '\0') oapiWriteScenario_string(scn, "CREWNAME", name_);
-    oapiWriteScenario_string(scn, "CREWMESH", mesh_);
+    if (name_[0] != '\0') WriteLine(scn, "CREWNAME", name_);
+    WriteLine(scn, "CREWMESH", mesh_);
     const struct {
       const char* key;
       int value;
@@ -122,7 +131,7 @@ class UMmuCrew : public VESSEL2 {
                    {"EJECTED", ejected_}};
     for (const auto& n : numbers) {
       std::snprintf(buf, sizeof buf, "%d", n.value);
-      oapiWriteScenario_string(scn, n.key, buf);
+      WriteLine(scn, n.key, buf);
     }
     DWORD count = AttachmentCount(true);
     ATTACHMENTHANDLE last = count > 0 ? GetAttachmentHandle(true, count - 1) : nullptr;
@@ -131,7 +140,7 @@ class UMmuCrew : public VESSEL2 {
       VECTOR3 pos, dir, rot;
       GetAttachmentParams(last, pos, dir, rot);
       std::snprintf(buf, sizeof buf, "%.17g %.17g %.17g", pos.x, pos.y, pos.z);
-      oapiWriteScenario_string(scn, "DATAPOINT", buf);
+      WriteLine(scn, "DATAPOINT", buf);
     }
   }
 

@@ -44,6 +44,15 @@ namespace {
 constexpr int kLineSize = 256;
 constexpr double kEmptyMass = 10000.0;
 
+// The host takes a scenario line's key and value as writable texts.
+void WriteLine(FILEHANDLE scn, const char* key, const char* value) {
+  char k[32];
+  char v[kLineSize];
+  std::snprintf(k, sizeof k, "%s", key);
+  std::snprintf(v, sizeof v, "%s", value);
+  oapiWriteScenario_string(scn, k, v);
+}
+
 // Shortest text that reads back as the same double; whole numbers in full
 // ("10", not "1e+01").
 void FormatNumber(double d, char* buf, size_t size) {
@@ -131,7 +140,7 @@ void Visitor::clbkSaveState(FILEHANDLE scn) {
     FormatNumber(pos.y, y, sizeof(y));
     FormatNumber(pos.z, z, sizeof(z));
     std::snprintf(value, sizeof(value), "%s %s %s %s", GetAttachmentId(points_[i]), x, y, z);
-    oapiWriteScenario_string(scn, "ATTACH", value);
+    WriteLine(scn, "ATTACH", value);
   }
   for (int i = 0; i < lockCount_; ++i) {
     const CrewLock& l = locks_[i];
@@ -141,7 +150,7 @@ void Visitor::clbkSaveState(FILEHANDLE scn) {
     for (int k = 0; k < 8; ++k) FormatNumber(v[k], n[k], sizeof(n[k]));
     std::snprintf(value, sizeof(value), "%s %s %s %s %s %s %s %s", n[0], n[1], n[2], n[3], n[4],
                   n[5], n[6], n[7]);
-    oapiWriteScenario_string(scn, "CREWLOCK", value);
+    WriteLine(scn, "CREWLOCK", value);
   }
   // A transfer whose vessel is already gone has arrived or comes back: it is
   // never saved as waiting.
@@ -154,16 +163,16 @@ void Visitor::SaveCrewLines(FILEHANDLE scn) const {
   char value[kLineSize];
   for (int i = 0; i < crewCount_; ++i) {
     FormatToken(crew_[i], token, sizeof token);
-    oapiWriteScenario_string(scn, "UMMUCREW", token);
+    WriteLine(scn, "UMMUCREW", token);
   }
   if (pending_.active) {
     FormatToken(pending_.member, token, sizeof token);
     std::snprintf(value, sizeof value, "%s %s", token, pending_.vesselName);
-    oapiWriteScenario_string(scn, "UMMUTRANSFER", value);
+    WriteLine(scn, "UMMUTRANSFER", value);
   }
   for (int i = 0; i < returningCount_; ++i) {
     FormatToken(returning_[i], token, sizeof token);
-    oapiWriteScenario_string(scn, "UMMUTRANSFER", token);
+    WriteLine(scn, "UMMUTRANSFER", token);
   }
 }
 
@@ -206,8 +215,8 @@ bool Visitor::ReadCrewLine(const char* text) {
 bool Visitor::ReadTransferLine(const char* text) {
   const char* token = nullptr;
   const size_t length = NextWord(text, &token);
-  const char* vessel = nullptr;
-  const size_t vesselLength = NextWord(text, &vessel);
+  const char* transferVessel = nullptr;
+  const size_t vesselLength = NextWord(text, &transferVessel);
   Member m;
   if (!RestIsBlank(text) || !ParseToken(token, length, &m)) return false;
   if (crewCount_ + returningCount_ >= kMaxCrew) return false;
@@ -217,13 +226,13 @@ bool Visitor::ReadTransferLine(const char* text) {
   }
   // Only one transfer can wait in a world.
   if (pending_.active || vesselLength <= 5 || vesselLength >= sizeof pending_.vesselName ||
-      std::strncmp(vessel, "UMmuT", 5) != 0) {
+      std::strncmp(transferVessel, "UMmuT", 5) != 0) {
     return false;
   }
   pending_ = PendingTransfer{};
   pending_.active = true;
   pending_.member = m;
-  std::memcpy(pending_.vesselName, vessel, vesselLength);
+  std::memcpy(pending_.vesselName, transferVessel, vesselLength);
   pending_.vesselName[vesselLength] = '\0';
   return true;
 }
@@ -301,7 +310,7 @@ void Visitor::Say(const char* format, ...) {
   va_end(args);
   if (!focus_) return;
   char* line = oapiDebugString();
-  if (line != nullptr) std::snprintf(line, OAPI_DEBUGSTRING_SIZE, "%s", message_);
+  if (line != nullptr) std::snprintf(line, kMessageSize, "%s", message_);
 }
 
 void Visitor::clbkFocusChanged(bool getfocus, OBJHANDLE, OBJHANDLE) {
@@ -310,7 +319,7 @@ void Visitor::clbkFocusChanged(bool getfocus, OBJHANDLE, OBJHANDLE) {
   char* line = oapiDebugString();
   if (line == nullptr) return;
   // Our line goes with the focus, as every vessel's does.
-  std::snprintf(line, OAPI_DEBUGSTRING_SIZE, "%s", getfocus ? message_ : "");
+  std::snprintf(line, kMessageSize, "%s", getfocus ? message_ : "");
 }
 
 }  // namespace visitor
@@ -321,7 +330,10 @@ DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
 
 DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<visitor::Visitor*>(vessel); }
 
-DLLCLBK int GetModuleVersion() { return Date2Int("Apr 25 2006"); }
+DLLCLBK int GetModuleVersion() {
+  char built[] = "Apr 25 2006";  // the host takes the date as a writable text
+  return Date2Int(built);
+}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) InitLib(instance);

@@ -10,7 +10,7 @@ namespace visitor {
 
 constexpr int kMaxPoints = 16;
 constexpr int kMaxCrew = 100;
-constexpr int kMessageSize = OAPI_DEBUGSTRING_SIZE;
+constexpr int kMessageSize = 256;  // what the host's debug line holds
 // "UMmuT" + a receiver name of at most 33 characters, so that the name fits
 // a record's name field with room to spare.
 constexpr int kReceiverNameMax = 33;
@@ -46,7 +46,7 @@ enum class SendResult {
   NoVesselMade,
 };
 
-class Visitor : public VESSEL2 {
+class Visitor final : public VESSEL2 {
  public:
   Visitor(OBJHANDLE hObj, int fmodel) : VESSEL2(hObj, fmodel) {}
 

@@ -111,7 +111,7 @@ void Visitor::TakeTransferIn() {
 
 void Visitor::CheckPendingTransfer(bool onlyWhenVesselGone) {
   if (!pending_.active) return;
-  OBJHANDLE vessel = nullptr;
+  OBJHANDLE transferVessel = nullptr;
   bool receiver = false;
   const char* receiverName = pending_.vesselName + 5;
   for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
@@ -120,16 +120,16 @@ void Visitor::CheckPendingTransfer(bool onlyWhenVesselGone) {
     const char* name = v != nullptr ? v->GetName() : nullptr;
     if (name == nullptr) continue;
     if (std::strcmp(name, pending_.vesselName) == 0 && IsCrewClass(v->GetClassNameA())) {
-      vessel = h;
+      transferVessel = h;
     } else if (std::strcmp(name, receiverName) == 0) {
       receiver = true;
     }
   }
-  if (onlyWhenVesselGone && vessel != nullptr) return;
+  if (onlyWhenVesselGone && transferVessel != nullptr) return;
 
   const PendingTransfer was = pending_;
   const bool ours = FileHoldsMember(kTransferFile, was.member);
-  if (vessel != nullptr) {
+  if (transferVessel != nullptr) {
     // On its way while the receiver is there and the file holds our record.
     if (!was.recordLost && receiver) {
       if (ours) {
@@ -138,7 +138,7 @@ void Visitor::CheckPendingTransfer(bool onlyWhenVesselGone) {
       }
       if (++pending_.misses < kMissesForLost) return;
     }
-    oapiDeleteVessel(vessel);
+    oapiDeleteVessel(transferVessel);
   } else if (!was.recordLost && !ours) {
     // Vessel and record both gone: the receiver took the member in.
     pending_ = PendingTransfer{};
@@ -197,11 +197,11 @@ SendResult Visitor::TransferTo(OBJHANDLE mate, const Member& m) {
   char vesselName[kTransferNameSize];
   std::snprintf(vesselName, sizeof vesselName, "%s%s", kTransferPrefix, receiverName);
   const double box[6] = {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z};
-  OBJHANDLE vessel =
+  OBJHANDLE transferVessel =
       oapiCreateVessel(vesselName, kCrewClass, CrewVesselStatus(*receiver, BoxCentre(box)));
-  VESSEL* carrier = vessel != nullptr ? oapiGetVesselInterface(vessel) : nullptr;
+  VESSEL* carrier = transferVessel != nullptr ? oapiGetVesselInterface(transferVessel) : nullptr;
   if (carrier == nullptr) {
-    if (vessel != nullptr) oapiDeleteVessel(vessel);
+    if (transferVessel != nullptr) oapiDeleteVessel(transferVessel);
     std::remove(kTransferFile);
     return SendResult::NoVesselMade;
   }

@@ -32,10 +32,10 @@ OBJHANDLE Find(const std::string& name) {
   return nullptr;
 }
 
-class Probe : public VESSEL2 {
+class Probe final : public VESSEL2 {
  public:
   Probe(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel), name_(GetName()) { Log(name_, "Init"); }
-  ~Probe() override { Log(name_, "Exit"); }
+  ~Probe() { Log(name_, "Exit"); }
 
   void clbkSetClassCaps(FILEHANDLE) override { Log(name_, "SetClassCaps"); }
   void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
@@ -103,7 +103,7 @@ class Probe : public VESSEL2 {
 DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
   return new Probe(hvessel, flightmodel);
 }
-DLLCLBK void ovcExit(VESSEL* vessel) { delete vessel; }
+DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<Probe*>(vessel); }
 DLLCLBK int GetModuleVersion() { return 1; }
 
 // The log since the last call, for the tests.
