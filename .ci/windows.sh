@@ -35,9 +35,19 @@ if command -v fc-list >/dev/null && [ -z "$(fc-list : family | head -n 1)" ]; th
   exit 1
 fi
 
+# The module's sources are compiled against the host's published SDK too,
+# when its folder lies beside the project (QOR_HOST_SDK overrides).
+sdk="${QOR_HOST_SDK:-$here/../shared/host-sdk/include}"
+sdk_option=()
+if [ -f "$sdk/Orbitersdk.h" ]; then
+  sdk_option=(-DQOR_HOST_SDK="$(cd "$sdk" && pwd)")
+else
+  echo "note: no SDK folder at $sdk: the module is not compiled against the host's SDK here"
+fi
+
 echo "== Windows build: MinGW-w64 into $build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
-  -DQOR_WINE="$wine" >/dev/null
+  -DQOR_WINE="$wine" "${sdk_option[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 echo "== QOR.dll exports exactly the three entry points"
