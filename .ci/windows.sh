@@ -45,6 +45,28 @@ else
   echo "note: no SDK folder at $sdk: the module is not compiled against the host's SDK here"
 fi
 
+# <windows.h> renames every function of the Windows API that has an ANSI and
+# a wide form (FormatMessage becomes FormatMessageA): one of ours under such
+# a name is renamed too, silently, wherever the header comes first. None of
+# our names may be one; Windows calls name their A form themselves.
+echo "== no name of ours is a Windows A/W macro"
+headers_dir="$("$mingw-g++" -print-sysroot 2>/dev/null)/include"
+[ -d "$headers_dir" ] || headers_dir=/usr/share/mingw-w64/include
+macros="$(grep -ho '#define \([A-Za-z0-9_]*\) __MINGW_NAME_AW(\1)' "$headers_dir"/*.h | awk '{print $2}' | sort -u)"
+if [ -z "$macros" ]; then
+  echo "FAILED: found no A/W macros in $headers_dir" >&2
+  exit 1
+fi
+ours="$(cd "$here" && grep -rhoE '\b[A-Za-z_][A-Za-z0-9_]*\b' qor host/api host/sim host/win32 host/peers runner \
+  --include='*.cpp' --include='*.h' | sort -u)"
+clashes="$(comm -12 <(echo "$macros") <(echo "$ours"))"
+if [ -n "$clashes" ]; then
+  echo "FAILED: these names of ours are Windows macros: $(echo $clashes)" >&2
+  (cd "$here" && grep -rnwE "$(echo $clashes | tr ' ' '|')" qor host runner --include='*.cpp' --include='*.h') >&2
+  exit 1
+fi
+echo "none of $(echo "$macros" | wc -l) A/W macros is a name of ours"
+
 echo "== Windows build: MinGW-w64 into $build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
   -DQOR_WINE="$wine" "${sdk_option[@]}" >/dev/null

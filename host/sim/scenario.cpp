@@ -240,7 +240,7 @@ std::string SavedVec(const Vessel* v, ScenarioWriter* w, const char* key, const 
 
 // Written beside the old file, then renamed over it: a failed save leaves
 // the old file whole, and a process that maps the old file keeps reading it.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* why) {
+bool WriteBesideAndRename(const std::string& path, const std::string& text, std::string* why) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   if (!target.has_filename()) return false;
@@ -566,7 +566,7 @@ bool World::SaveScenario(const std::string& path, std::string* error,
   }
   text += "END_SHIPS\n";
   std::string why;
-  if (!ReplaceFile(path, text, &why)) return fail("cannot write the scenario file" + why);
+  if (!WriteBesideAndRename(path, text, &why)) return fail("cannot write the scenario file" + why);
   if (notes) *notes = clamped;
   return true;
 }

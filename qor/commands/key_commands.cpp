@@ -27,14 +27,14 @@ void SelectCrewMember(QOR& base, int step) {
                  "EVA \"ESC\" to eject"
                : "Slot %i %s \"%s\" aged %i Selected for EVA or Transfer, please press \"E\" to "
                  "EVA \"ESC\" to eject";
-  FormatMessage(base, format, slot, base.crew.MemberRole(slot), base.crew.MemberName(slot),
-                base.crew.MemberAge(slot));
+  WriteMessage(base, format, slot, base.crew.MemberRole(slot), base.crew.MemberName(slot),
+               base.crew.MemberAge(slot));
 }
 
 void ShipInformation(QOR& base) {
   const int count = base.crew.MemberCount();
-  FormatMessage(base, "%i souls aboard ship %s, %i seats available", count, base.GetName(),
-                kAdvertisedSeats - count);
+  WriteMessage(base, "%i souls aboard ship %s, %i seats available", count, base.GetName(),
+               kAdvertisedSeats - count);
 }
 
 // What an EVA result tells the operator, and what it puts in the message.
@@ -69,10 +69,10 @@ void EvaSelected(QOR& base) {
         SetMessage(base, outcome.format);
         break;
       case EvaArgument::LastLeftName:
-        FormatMessage(base, outcome.format, base.crew.LastLeftName());
+        WriteMessage(base, outcome.format, base.crew.LastLeftName());
         break;
       case EvaArgument::WebAddress:
-        FormatMessage(base, outcome.format, kCrewAddonWebAddress);
+        WriteMessage(base, outcome.format, kCrewAddonWebAddress);
         break;
     }
     if (outcome.resetsSlot) base.selectedCrewSlot = 0;
@@ -82,14 +82,14 @@ void EvaSelected(QOR& base) {
 
 void EjectSelected(QOR& base) {
   if (base.crew.Eject(base.crew.MemberName(base.selectedCrewSlot)) == 1) {
-    FormatMessage(base, "%s EJECTED", base.crew.LastLeftName());
+    WriteMessage(base, "%s EJECTED", base.crew.LastLeftName());
   }
   base.selectedCrewSlot = 0;
 }
 
 void CycleAirlock(QOR& base, int step) {
   base.activeAirlockIndex = (base.activeAirlockIndex + step + kPadCount) % kPadCount;
-  FormatMessage(base, "Active dock number changed to: Airlock%d", base.activeAirlockIndex + 1);
+  WriteMessage(base, "Active dock number changed to: Airlock%d", base.activeAirlockIndex + 1);
   ApplyAirlock(base);
 }
 
@@ -101,7 +101,7 @@ void OpenOrCloseAirlock(QOR& base) {
   PlayBaseWave(base, kWaveAirlock);
   const char* format =
       base.crew.GetAirlockOpen() == 1 ? "Pad Airlock%d is now open" : "Pad Airlock%d is now closed";
-  FormatMessage(base, format, base.activeAirlockIndex + 1);
+  WriteMessage(base, format, base.activeAirlockIndex + 1);
 }
 
 void SetMmuMesh(QOR& base) {

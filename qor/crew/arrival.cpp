@@ -196,17 +196,17 @@ void ReportArrivals(QOR& base) {
   if (arrived != 1 && arrived != 2) return;
   const char* name = base.crew.LastEnteredName();
   if (arrived == 1) {
-    FormatMessage(base, "%s \"%s\" aged %i entered into our ship", base.crew.RoleOf(name), name,
-                  base.crew.AgeOf(name));
+    WriteMessage(base, "%s \"%s\" aged %i entered into our ship", base.crew.RoleOf(name), name,
+                 base.crew.AgeOf(name));
   } else {
-    FormatMessage(base, "%s \"%s\" aged %i was transfered to our ship", base.crew.RoleOf(name),
-                  name, base.crew.AgeOf(name));
+    WriteMessage(base, "%s \"%s\" aged %i was transfered to our ship", base.crew.RoleOf(name), name,
+                 base.crew.AgeOf(name));
   }
 }
 
 void ReportReturnedCrew(QOR& base, double simdt) {
   if (base.crew.TrackPendingTransfer(simdt) != 1) return;
   const char* name = base.crew.LastEnteredName();
-  FormatMessage(base, "%s \"%s\" aged %i came back aboard, the transfer did not arrive",
-                base.crew.RoleOf(name), name, base.crew.AgeOf(name));
+  WriteMessage(base, "%s \"%s\" aged %i came back aboard, the transfer did not arrive",
+               base.crew.RoleOf(name), name, base.crew.AgeOf(name));
 }

@@ -17,7 +17,7 @@ void SetMessage(QOR& base, const char* text) {
   std::snprintf(base.messageLine, sizeof(base.messageLine), "%s", text != nullptr ? text : "");
 }
 
-void FormatMessage(QOR& base, const char* format, ...) {
+void WriteMessage(QOR& base, const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::vsnprintf(base.messageLine, sizeof(base.messageLine), format, args);

@@ -15,7 +15,7 @@ char* MessageLine(QOR& base);
 // Replaces the message by a fixed text (cut to what the line holds).
 void SetMessage(QOR& base, const char* text);
 // Replaces the message by a printf-style text (cut to what the line holds).
-void FormatMessage(QOR& base, const char* format, ...) QOR_PRINTF_FORMAT(2, 3);
+void WriteMessage(QOR& base, const char* format, ...) QOR_PRINTF_FORMAT(2, 3);
 // Copies the message, terminator included, into the host's debug line, never
 // past the end of what the host offers.
 void ShowMessageLine(QOR& base);

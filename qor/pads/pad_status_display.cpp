@@ -21,12 +21,12 @@ constexpr int kPadRowDrop = 3;
 constexpr int kTextSize = 128;
 constexpr int kNameSize = 100;
 
-void DrawText(HDC dc, int x, int y, const char* text, int length) {
+void DrawHudText(HDC dc, int x, int y, const char* text, int length) {
   TextOutA(dc, x, y, text, length);
 }
 
-void DrawText(HDC dc, int x, int y, const char* text) {
-  DrawText(dc, x, y, text, static_cast<int>(std::strlen(text)));
+void DrawHudText(HDC dc, int x, int y, const char* text) {
+  DrawHudText(dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
 // snprintf gives the length it wanted; draw only what the buffer holds.
@@ -47,27 +47,27 @@ void QOR::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
 
   SetTextColor(hDC, kCameraColour);
   int length = std::snprintf(text, sizeof(text), "CAMERA: %d", cameraViewIndex);
-  DrawText(hDC, w, 9 * h, text, FormattedLength(length));
+  DrawHudText(hDC, w, 9 * h, text, FormattedLength(length));
   const char* viewName = CameraViewName(cameraViewIndex);
-  if (viewName != nullptr) DrawText(hDC, w + kViewNameOffset, 9 * h, viewName);
+  if (viewName != nullptr) DrawHudText(hDC, w + kViewNameOffset, 9 * h, viewName);
 
   SetTextColor(hDC, kPadColour);
   length = std::snprintf(text, sizeof(text), "Landing Pad Selected: %d", selectedPadIndex + 1);
-  DrawText(hDC, w, 10 * h, text, FormattedLength(length));
-  DrawText(hDC, w, 11 * h, "LANDING PAD STATUS");
+  DrawHudText(hDC, w, 10 * h, text, FormattedLength(length));
+  DrawHudText(hDC, w, 11 * h, "LANDING PAD STATUS");
 
   char name[kNameSize];
   for (int i = 0; i < kPadCount; ++i) {
     const int y = (12 + i) * h + kPadRowDrop;
-    DrawText(hDC, w, y, kPadLabels[i]);
+    DrawHudText(hDC, w, y, kPadLabels[i]);
     const OBJHANDLE held = GetAttachmentStatus(padAttachments[i]);
     if (held == nullptr) {
-      DrawText(hDC, w + kVesselNameOffset, y, kEmptyPad);
+      DrawHudText(hDC, w + kVesselNameOffset, y, kEmptyPad);
       continue;
     }
     name[0] = '\0';
     oapiGetObjectName(held, name, kNameSize);
     name[kNameSize - 1] = '\0';
-    DrawText(hDC, w + kVesselNameOffset, y, name);
+    DrawHudText(hDC, w + kVesselNameOffset, y, name);
   }
 }
