@@ -13,8 +13,8 @@ namespace {
 
 constexpr double kArrivalScanInterval = 0.25;  // seconds of simulated time
 constexpr int kObjectNameSize = 95;
-constexpr int kArrivalTailLength = 32;
-constexpr int kArrivalRoleLength = 5;
+constexpr size_t kArrivalTailLength = 32;
+constexpr size_t kArrivalRoleLength = 5;
 const char kCrewClassPrefix[] = "UMmu";
 const char kCrewDataId[] = "U-Mm";
 const char kTransferPrefix[] = "UMmuT";
@@ -40,8 +40,9 @@ int32_t TruncateToInt(double v) {
   return static_cast<int32_t>(v);
 }
 
-// The text after "UMmu_" of an arrival name: role before the first '-',
-// member name after it; without a '-' the whole text is the name.
+// The text after "UMmu_" of an arrival name, as far as its first 32
+// characters go: role before the first '-', member name after it; without a
+// '-' the whole text is the name.
 struct ArrivalMember {
   char role[kArrivalRoleLength + 1];
   char name[kCrewNameMaxAdd + 1];
@@ -49,15 +50,19 @@ struct ArrivalMember {
 
 ArrivalMember SplitArrivalTail(const char* tail) {
   ArrivalMember m = {};
-  const char* dash = std::strchr(tail, '-');
+  const size_t length = CrewTextLength(tail, kArrivalTailLength);
+  const size_t usable = length > kArrivalTailLength ? kArrivalTailLength : length;
+  const char* dash = static_cast<const char*>(std::memchr(tail, '-', usable));
   if (dash != nullptr) {
-    const int roleLength = static_cast<int>(dash - tail);
-    CrewCopyText(
-        m.role, sizeof m.role, tail,
-        static_cast<size_t>(roleLength < kArrivalRoleLength ? roleLength : kArrivalRoleLength));
-    CrewCopyText(m.name, sizeof m.name, dash + 1, kCrewNameMaxAdd);
+    const size_t roleLength = static_cast<size_t>(dash - tail);
+    CrewCopyText(m.role, sizeof m.role, tail,
+                 roleLength < kArrivalRoleLength ? roleLength : kArrivalRoleLength);
+    const size_t rest = usable - roleLength - 1;
+    CrewCopyText(m.name, sizeof m.name, dash + 1,
+                 rest < kCrewNameMaxAdd ? rest : static_cast<size_t>(kCrewNameMaxAdd));
   } else {
-    CrewCopyText(m.name, sizeof m.name, tail, kCrewNameMaxAdd);
+    CrewCopyText(m.name, sizeof m.name, tail,
+                 usable < kCrewNameMaxAdd ? usable : static_cast<size_t>(kCrewNameMaxAdd));
   }
   return m;
 }
@@ -163,13 +168,7 @@ int CrewLink::DetectArrival() {
   return 0;
 }
 
-const char* CrewLink::ArrivalNameTail() const {
-  static char tail[kArrivalTailLength + 1];
-  const size_t length = CrewTextLength(arrivalName, kCrewNameMaxLookup);
-  CrewCopyText(tail, sizeof tail, length > kCrewPrefixLength ? arrivalName + kCrewPrefixLength : "",
-               kArrivalTailLength);
-  return tail;
-}
+const char* CrewLink::ArrivalNameTail() const { return NameTail(arrivalName); }
 
 int CrewManager::ProcessArrivals() {
   if (!Ready()) return -1;

@@ -20,10 +20,9 @@ CrewExchangeRecord g_exchangeRecord = {};
 
 CrewExchangeRecord& SharedExchangeRecord() { return g_exchangeRecord; }
 
-CrewLink& CrewLinkAt(int index) {
-  if (index < 0) index = 0;
-  if (index >= kCrewLinkCount) index = kCrewLinkCount - 1;
-  return g_crewLinks[index];
+CrewLink* CrewLinkAt(int index) {
+  if (index < 0 || index >= kCrewLinkCount) return nullptr;
+  return &g_crewLinks[index];
 }
 
 int CrewLinksHandedOut() { return g_nextCrewLink; }
@@ -97,7 +96,7 @@ CrewManager::~CrewManager() {
 
 CrewLink* CrewManager::Link() const {
   if ((state_ & kBound) == 0 || linkIndex_ < 0 || linkIndex_ >= kCrewLinkCount) return nullptr;
-  return &CrewLinkAt(linkIndex_);
+  return CrewLinkAt(linkIndex_);
 }
 
 void CrewManager::PublishSeats() {

@@ -77,11 +77,13 @@ struct CrewLink {
                           int pulse, int weight, const VECTOR3* rotation);
   int DetectArrival();
 
-  const char* ArrivalNameTail() const;  // without "UMmu_", at most 32 characters
+  // The arrival name without "UMmu_"; its first 32 characters count.
+  const char* ArrivalNameTail() const;
 };
 
 // The module-wide crew link table.
-CrewLink& CrewLinkAt(int index);
+// The table's record of that index; null outside the table.
+CrewLink* CrewLinkAt(int index);
 int CrewLinksHandedOut();
 
 // A member this base sent by transfer, until the receiver has taken them in:

@@ -19,10 +19,11 @@ void AddOwnerMass(OBJHANDLE owner, double dm) {
 }  // namespace
 
 int CrewManager::Bind(OBJHANDLE owner) {
-  int index = CrewLinkNextFree();
-  if (index >= 0) CrewLinkAt(index).Reset(owner);
+  const int index = CrewLinkNextFree();
+  CrewLink* link = CrewLinkAt(index);
+  if (link != nullptr) link->Reset(owner);
   if (!CrewAddonModulePresent()) return -999;
-  if (index < 0) return -1;
+  if (link == nullptr) return -1;
   if (owner == nullptr || oapiGetVesselInterface(owner) == nullptr) return -1;
 
   std::memset(roster_, 0, sizeof roster_);
@@ -44,7 +45,7 @@ int CrewManager::Bind(OBJHANDLE owner) {
   owner_ = owner;
   linkIndex_ = index;
   pending_ = PendingTransfer{};
-  CrewLinkAt(index).PublishFreeSeats(seatCount_);  // no attachment yet: nothing happens
+  link->PublishFreeSeats(seatCount_);  // no attachment yet: nothing happens
 
   state_ = kBound;
   CrewLinkTake();

@@ -223,8 +223,11 @@ TEST(RosterBinding, EachBindTakesTheNextLinkAndAFailedOneTakesNone) {
   CrewManager first, second, missing, none, third;
   ASSERT_EQ(first.Bind(a), 1);
   ASSERT_EQ(second.Bind(b), 1);
-  EXPECT_EQ(first.Link(), &CrewLinkAt(start));
-  EXPECT_EQ(second.Link(), &CrewLinkAt(start + 1));
+  EXPECT_EQ(first.Link(), CrewLinkAt(start));
+  EXPECT_EQ(second.Link(), CrewLinkAt(start + 1));
+  // Outside the table there is no record, rather than the nearest one.
+  EXPECT_EQ(CrewLinkAt(-1), nullptr);
+  EXPECT_EQ(CrewLinkAt(kCrewLinkCount), nullptr);
 
   EXPECT_EQ(none.Bind(nullptr), -1);
   EXPECT_EQ(none.Link(), nullptr);
@@ -236,7 +239,7 @@ TEST(RosterBinding, EachBindTakesTheNextLinkAndAFailedOneTakesNone) {
   // The module file is looked for at each Bind: back in place, binding works.
   scene.sb.WriteFile("modules/UMmu.dll", "");
   ASSERT_EQ(third.Bind(a), 1);
-  EXPECT_EQ(third.Link(), &CrewLinkAt(start + 2));
+  EXPECT_EQ(third.Link(), CrewLinkAt(start + 2));
 }
 
 // Mended: a full link table refuses a further Bind. Uses up the table, so
@@ -252,7 +255,7 @@ TEST(RosterBinding, AFullLinkTableRefusesTheNextBaseInsteadOfSharingARecord) {
       ASSERT_EQ(bound.back()->Bind(owner), 1);
     }
     CrewManager& last = *bound.back();
-    ASSERT_EQ(last.Link(), &CrewLinkAt(kCrewLinkCount - 1));
+    ASSERT_EQ(last.Link(), CrewLinkAt(kCrewLinkCount - 1));
     ASSERT_EQ(last.SetAirlockBox(1, -1, 1, -1, 1, -1, 1), 1);
     ASSERT_EQ(last.AddMember("Keeper", 30, 70, 70, ""), 1);
     const CrewLink before = *last.Link();
