@@ -93,9 +93,9 @@ void Check(const Scene& s, const std::string& events) {
     FUZZ_CHECK(a >= 0.0 && a <= 1.0, events + " animation " + std::to_string(i));
   }
   for (int i = 0; i < kMechanismCount; ++i) {
-    const int state = static_cast<int>(q->mechanismStates[i]);
+    const int state = static_cast<int>(q->mechanisms.StateAt(i));
     FUZZ_CHECK(state >= 0 && state <= 3, events + " mechanism " + std::to_string(i));
-    const double p = q->mechanismPositions[i];
+    const double p = q->mechanisms.PositionAt(i);
     FUZZ_CHECK(p >= 0.0 && p <= 1.0, events + " position " + std::to_string(i));
   }
   const std::vector<const BEACONLIGHTSPEC*> beacons = w.Beacons(s.base);
@@ -113,7 +113,7 @@ void Check(const Scene& s, const std::string& events) {
   for (int i = 0; i < crew.MemberCount(); ++i) aboard += crew.Slot(i)->weight;
   FUZZ_CHECK(std::fabs(w.EmptyMass(s.base) - (kEmptyBase + aboard)) <= 1e-6, events);
 
-  FUZZ_CHECK(std::memchr(q->messageLine, '\0', kMessageLineSize) != nullptr, events);
+  FUZZ_CHECK(std::memchr(q->message.Text(), '\0', kMessageLineSize) != nullptr, events);
   FUZZ_CHECK(w.DebugLineIntact(), events);
 }
 

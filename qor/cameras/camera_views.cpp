@@ -33,7 +33,8 @@ void ApplyCameraView(QOR& base, int view) {
 }
 
 void NextCameraView(QOR& base) {
-  base.cameraViewIndex = base.cameraViewIndex + 1;
-  if (base.cameraViewIndex > kCameraViewCount - 1) base.cameraViewIndex = 0;
-  ApplyCameraView(base, base.cameraViewIndex);
+  int32_t& view = base.camera.viewIndex_;
+  view = view + 1;
+  if (view > kCameraViewCount - 1) view = 0;
+  ApplyCameraView(base, view);
 }

@@ -19,9 +19,7 @@ void SelectCrewMember(QOR& base, int step) {
     SetMessage(base, "Sorry no one aboard unable to select");
     return;
   }
-  if (step > 0 && base.selectedCrewSlot < count - 1) ++base.selectedCrewSlot;
-  if (step < 0 && base.selectedCrewSlot > 0) --base.selectedCrewSlot;
-  const int slot = base.selectedCrewSlot;
+  const int slot = StepCrewSelection(base, step);
   const char* format =
       step > 0 ? "Slot %i  %s \"%s\" aged %i Selected for EVA or Transfer, please press \"E\" to "
                  "EVA \"ESC\" to eject"
@@ -61,7 +59,7 @@ const EvaOutcome kEvaOutcomes[] = {
 };
 
 void EvaSelected(QOR& base) {
-  const int result = EvaWithRoleMesh(base, base.crew.MemberName(base.selectedCrewSlot));
+  const int result = EvaWithRoleMesh(base, base.crew.MemberName(base.crewSelection.SelectedSlot()));
   for (const EvaOutcome& outcome : kEvaOutcomes) {
     if (outcome.result != result) continue;
     switch (outcome.argument) {
@@ -75,21 +73,22 @@ void EvaSelected(QOR& base) {
         WriteMessage(base, outcome.format, kCrewAddonWebAddress);
         break;
     }
-    if (outcome.resetsSlot) base.selectedCrewSlot = 0;
+    if (outcome.resetsSlot) ResetCrewSelection(base);
     return;
   }
 }
 
 void EjectSelected(QOR& base) {
-  if (base.crew.Eject(base.crew.MemberName(base.selectedCrewSlot)) == 1) {
+  if (base.crew.Eject(base.crew.MemberName(base.crewSelection.SelectedSlot())) == 1) {
     WriteMessage(base, "%s EJECTED", base.crew.LastLeftName());
   }
-  base.selectedCrewSlot = 0;
+  ResetCrewSelection(base);
 }
 
 void CycleAirlock(QOR& base, int step) {
-  base.activeAirlockIndex = (base.activeAirlockIndex + step + kPadCount) % kPadCount;
-  WriteMessage(base, "Active dock number changed to: Airlock%d", base.activeAirlockIndex + 1);
+  CycleActiveAirlock(base, step);
+  WriteMessage(base, "Active dock number changed to: Airlock%d",
+               base.crewSelection.ActiveAirlock() + 1);
   ApplyAirlock(base);
 }
 
@@ -97,22 +96,16 @@ void CycleAirlock(QOR& base, int step) {
 // door still moving reverses while the crew state flips.
 void OpenOrCloseAirlock(QOR& base) {
   base.crew.SetAirlockOpen(base.crew.GetAirlockOpen() == 0 ? 1 : 0);
-  ToggleAirlockDoor(base, base.activeAirlockIndex);
+  ToggleAirlockDoor(base, base.crewSelection.ActiveAirlock());
   PlayBaseWave(base, kWaveAirlock);
   const char* format =
       base.crew.GetAirlockOpen() == 1 ? "Pad Airlock%d is now open" : "Pad Airlock%d is now closed";
-  WriteMessage(base, format, base.activeAirlockIndex + 1);
+  WriteMessage(base, format, base.crewSelection.ActiveAirlock() + 1);
 }
 
 void SetMmuMesh(QOR& base) {
   base.crew.SetCrewVesselMesh("mmu");
   SetMessage(base, "Mesh changed");
-}
-
-void SelectNextPad(QOR& base) {
-  base.selectedPadIndex = base.selectedPadIndex >= kPadCount - 1 ? 0 : base.selectedPadIndex + 1;
-  for (int i = 0; i < kPadCount; ++i) base.beacons[i].active = false;
-  base.beacons[base.selectedPadIndex].active = true;
 }
 
 void PadDoors(QOR& base) {
@@ -125,16 +118,16 @@ void PadDoors(QOR& base) {
 // down; letting the other start then would strand the lift just above the
 // bottom behind a shut hatch, with both interlocks refusing for good.
 void PadLift(QOR& base) {
-  if (PadHatchPosition(base, base.selectedPadIndex) != 1.0) return;
-  if (PadHatchClosing(base, base.selectedPadIndex)) return;
+  if (PadHatchPosition(base, SelectedPad(base)) != 1.0) return;
+  if (PadHatchClosing(base, SelectedPad(base))) return;
   PlayBaseWave(base, kWaveLift);
   ToggleSelectedPadLift(base);
 }
 
 // ...and the hatch moves only over a lift that is fully down.
 void PadHatch(QOR& base) {
-  if (PadLiftPosition(base, base.selectedPadIndex) != 0.0) return;
-  if (PadLiftRising(base, base.selectedPadIndex)) return;
+  if (PadLiftPosition(base, SelectedPad(base)) != 0.0) return;
+  if (PadLiftRising(base, SelectedPad(base))) return;
   PlayBaseWave(base, kWaveAirlock);
   ToggleSelectedPadHatch(base);
 }

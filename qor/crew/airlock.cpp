@@ -115,12 +115,17 @@ const char* CrewManager::CrewVesselMesh() const { return crewVesselMesh_; }
 void ApplyAirlock(QOR& base) {
   CrewManager& crew = base.crew;
   int door = crew.GetAirlockOpen();
-  int index = base.activeAirlockIndex;
+  const int index = base.crewSelection.ActiveAirlock();
   crew.SetTransferDock(index);
   const AirlockRow* row = AirlockAt(index);
   if (row == nullptr) return;
   crew.SetAirlockBox(door, row->box[0], row->box[1], row->box[2], row->box[3], row->box[4],
                      row->box[5]);
   crew.SetEvaPlacement(row->evaPosition, row->evaRotation);
-  base.appliedAirlockIndex = index;
+  base.crewSelection.appliedAirlockIndex_ = index;
+}
+
+void CycleActiveAirlock(QOR& base, int step) {
+  int32_t& active = base.crewSelection.activeAirlockIndex_;
+  active = (active + step + kPadCount) % kPadCount;
 }

@@ -5,6 +5,7 @@
 #include "crew/airlock_table.h"
 #include "crew/base_crew.h"
 #include "crew/crew_addon.h"
+#include "module/message_line.h"
 #include "module/qor.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr int kDefaultSeatCount = 2;
 
 void CrewSetup(QOR& base) {
   CrewManager& crew = base.crew;
-  base.crewSetupResult = crew.Bind(base.GetHandle());
+  base.crewSelection.crewSetupResult_ = crew.Bind(base.GetHandle());
   ReadCrewAddonVersion();  // nothing depends on the value
   const AirlockRow* airlock1 = AirlockAt(0);
   crew.SetAirlockBox(0, airlock1->box[0], airlock1->box[1], airlock1->box[2], airlock1->box[3],
@@ -39,21 +40,31 @@ void CrewSetup(QOR& base) {
   crew.SetSeatCount(kDefaultSeatCount);
   for (const DefaultMember& m : kDefaultCrew)
     crew.AddMember(m.name, m.age, m.pulse, m.weight, m.role);
-  base.messageLine[0] = '\0';
+  SetMessage(base, "");
+}
+
+void ResetCrewSelection(QOR& base) { base.crewSelection.selectedCrewSlot_ = 0; }
+
+int StepCrewSelection(QOR& base, int step) {
+  const int count = base.crew.MemberCount();
+  int32_t& slot = base.crewSelection.selectedCrewSlot_;
+  if (step > 0 && slot < count - 1) ++slot;
+  if (step < 0 && slot > 0) --slot;
+  return slot;
 }
 
 void CrewGreeting(QOR& base) {
-  if (base.crewSetupResult == 1) {
-    std::snprintf(base.messageLine, sizeof base.messageLine, "%s",
-                  "Welcome aboard. UMMU Keys:  E=EVA 1=&2=select member A=close/open airlock "
-                  "ESC=eject S=get ship info 9/0 switch airlocks");
-  } else if (base.crewSetupResult == -999) {
-    std::snprintf(base.messageLine, sizeof base.messageLine,
-                  "This addon require UMMU addon wich is not installed or outdated. See %s to "
-                  "install it",
-                  kCrewAddonWebAddress);
+  const int result = base.crewSelection.SetupResult();
+  if (result == 1) {
+    SetMessage(base,
+               "Welcome aboard. UMMU Keys:  E=EVA 1=&2=select member A=close/open airlock "
+               "ESC=eject S=get ship info 9/0 switch airlocks");
+  } else if (result == -999) {
+    WriteMessage(base,
+                 "This addon require UMMU addon wich is not installed or outdated. See %s to "
+                 "install it",
+                 kCrewAddonWebAddress);
   } else {
-    std::snprintf(base.messageLine, sizeof base.messageLine,
-                  "Misc error with UMMU See %s to install it again", kCrewAddonWebAddress);
+    WriteMessage(base, "Misc error with UMMU See %s to install it again", kCrewAddonWebAddress);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "mechanisms/mechanism_writer.h"
 #include "module/qor.h"
 
 namespace {
@@ -60,7 +61,7 @@ UINT gMainLeftFirstStage[] = {220};
 // with parentPrevious rides on the component added just before it.
 struct ComponentRow {
   bool newAnimation;
-  int idSlot;  // where the base keeps the animation id
+  AnimationSlot idSlot;  // where the base keeps the animation id
   Kind kind;
   UINT* groups;
   UINT groupCount;
@@ -75,49 +76,51 @@ struct ComponentRow {
 // clang-format off
 const ComponentRow kComponents[] = {
   // pad lifts 1 to 5 (lift 3 travels half a millimetre further)
-  {true,  6, Kind::Translate, GROUPS(gLift1), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 0},
-  {true,  7, Kind::Translate, GROUPS(gLift2), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 1},
-  {true,  8, Kind::Translate, GROUPS(gLift3), {0, 17.2815, 0}, 0, 0, 1, false, Store::Shared, 2},
-  {true,  9, Kind::Translate, GROUPS(gLift4), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 3},
-  {true,  5, Kind::Translate, GROUPS(gLift5), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 4},
+  {true,  kAnimPadLift1, Kind::Translate, GROUPS(gLift1), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 0},
+  {true,  kAnimPadLift2, Kind::Translate, GROUPS(gLift2), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 1},
+  {true,  kAnimPadLift3, Kind::Translate, GROUPS(gLift3), {0, 17.2815, 0}, 0, 0, 1, false, Store::Shared, 2},
+  {true,  kAnimPadLift4, Kind::Translate, GROUPS(gLift4), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 3},
+  {true,  kAnimPadLift5, Kind::Translate, GROUPS(gLift5), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 4},
   // pad doors 1 to 5, first and second leaf
-  {true, 10, Kind::Rotate, GROUPS(gDoors1a), {-11.139, 0, 578.091}, -30, 0, 1, false, Store::Shared, 0},
-  {true, 11, Kind::Rotate, GROUPS(gDoors1b), {-11.139, 0, 578.091},  30, 0, 1, false, Store::Shared, 1},
-  {true, 12, Kind::Rotate, GROUPS(gDoors2a), {-683.81, 0, 69.81},    30, 0, 1, false, Store::Shared, 2},
-  {true, 13, Kind::Rotate, GROUPS(gDoors2b), {-683.81, 0, 69.81},   -30, 0, 1, false, Store::Shared, 3},
-  {true, 14, Kind::Rotate, GROUPS(gDoors3a), {-678.7, 0, -280.51},   45, 0, 1, false, Store::Shared, 4},
-  {true, 15, Kind::Rotate, GROUPS(gDoors3b), {-678.7, 0, -280.51},  -45, 0, 1, false, Store::Shared, 5},
-  {true, 16, Kind::Rotate, GROUPS(gDoors4a), {157.03, 0, -619.5},   -45, 0, 1, false, Store::Shared, 6},
-  {true, 17, Kind::Rotate, GROUPS(gDoors4b), {157.03, 0, -619.5},    45, 0, 1, false, Store::Shared, 7},
-  {true, 18, Kind::Rotate, GROUPS(gDoors5a), {781.51, 0, 28.08},    -45, 0, 1, false, Store::Shared, 8},
-  {true, 19, Kind::Rotate, GROUPS(gDoors5b), {781.51, 0, 28.08},     45, 0, 1, false, Store::Shared, 9},
+  {true, kAnimPadDoors1A, Kind::Rotate, GROUPS(gDoors1a), {-11.139, 0, 578.091}, -30, 0, 1, false, Store::Shared, 0},
+  {true, kAnimPadDoors1B, Kind::Rotate, GROUPS(gDoors1b), {-11.139, 0, 578.091},  30, 0, 1, false, Store::Shared, 1},
+  {true, kAnimPadDoors2A, Kind::Rotate, GROUPS(gDoors2a), {-683.81, 0, 69.81},    30, 0, 1, false, Store::Shared, 2},
+  {true, kAnimPadDoors2B, Kind::Rotate, GROUPS(gDoors2b), {-683.81, 0, 69.81},   -30, 0, 1, false, Store::Shared, 3},
+  {true, kAnimPadDoors3A, Kind::Rotate, GROUPS(gDoors3a), {-678.7, 0, -280.51},   45, 0, 1, false, Store::Shared, 4},
+  {true, kAnimPadDoors3B, Kind::Rotate, GROUPS(gDoors3b), {-678.7, 0, -280.51},  -45, 0, 1, false, Store::Shared, 5},
+  {true, kAnimPadDoors4A, Kind::Rotate, GROUPS(gDoors4a), {157.03, 0, -619.5},   -45, 0, 1, false, Store::Shared, 6},
+  {true, kAnimPadDoors4B, Kind::Rotate, GROUPS(gDoors4b), {157.03, 0, -619.5},    45, 0, 1, false, Store::Shared, 7},
+  {true, kAnimPadDoors5A, Kind::Rotate, GROUPS(gDoors5a), {781.51, 0, 28.08},    -45, 0, 1, false, Store::Shared, 8},
+  {true, kAnimPadDoors5B, Kind::Rotate, GROUPS(gDoors5b), {781.51, 0, 28.08},     45, 0, 1, false, Store::Shared, 9},
   // pad hatches 1 to 5, +z leaf then -z leaf; the base keeps -z first
-  {true, 21, Kind::Translate, GROUPS(gHatch1p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  5},
-  {true, 20, Kind::Translate, GROUPS(gHatch1m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  6},
-  {true, 23, Kind::Translate, GROUPS(gHatch2p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  7},
-  {true, 22, Kind::Translate, GROUPS(gHatch2m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  8},
-  {true, 25, Kind::Translate, GROUPS(gHatch3p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  9},
-  {true, 24, Kind::Translate, GROUPS(gHatch3m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 10},
-  {true, 27, Kind::Translate, GROUPS(gHatch4p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 11},
-  {true, 26, Kind::Translate, GROUPS(gHatch4m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 12},
-  {true, 29, Kind::Translate, GROUPS(gHatch5p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 13},
-  {true, 28, Kind::Translate, GROUPS(gHatch5m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 14},
+  {true, kAnimPadHatch1Plus, Kind::Translate, GROUPS(gHatch1p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  5},
+  {true, kAnimPadHatch1Minus, Kind::Translate, GROUPS(gHatch1m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  6},
+  {true, kAnimPadHatch2Plus, Kind::Translate, GROUPS(gHatch2p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  7},
+  {true, kAnimPadHatch2Minus, Kind::Translate, GROUPS(gHatch2m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  8},
+  {true, kAnimPadHatch3Plus, Kind::Translate, GROUPS(gHatch3p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  9},
+  {true, kAnimPadHatch3Minus, Kind::Translate, GROUPS(gHatch3m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 10},
+  {true, kAnimPadHatch4Plus, Kind::Translate, GROUPS(gHatch4p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 11},
+  {true, kAnimPadHatch4Minus, Kind::Translate, GROUPS(gHatch4m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 12},
+  {true, kAnimPadHatch5Plus, Kind::Translate, GROUPS(gHatch5p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 13},
+  {true, kAnimPadHatch5Minus, Kind::Translate, GROUPS(gHatch5m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 14},
   // pad airlock doors 1 to 5; Airlock1's door slides diagonally
-  {true,  4, Kind::Translate, GROUPS(gAirlock1), {0.932, 0, 1.235}, 0, 0, 1, false, Store::Shared, 15},
-  {true,  0, Kind::Translate, GROUPS(gAirlock2), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 16},
-  {true,  1, Kind::Translate, GROUPS(gAirlock3), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 17},
-  {true,  2, Kind::Translate, GROUPS(gAirlock4), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 18},
-  {true,  3, Kind::Translate, GROUPS(gAirlock5), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 19},
+  {true,  kAnimAirlockDoor1, Kind::Translate, GROUPS(gAirlock1), {0.932, 0, 1.235}, 0, 0, 1, false, Store::Shared, 15},
+  {true,  kAnimAirlockDoor2, Kind::Translate, GROUPS(gAirlock2), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 16},
+  {true,  kAnimAirlockDoor3, Kind::Translate, GROUPS(gAirlock3), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 17},
+  {true,  kAnimAirlockDoor4, Kind::Translate, GROUPS(gAirlock4), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 18},
+  {true,  kAnimAirlockDoor5, Kind::Translate, GROUPS(gAirlock5), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 19},
   // main door: the outer leaves open over the second half and carry the
   // first-stage leaves, which open over the first half
-  {true, 31, Kind::Translate, GROUPS(gMainRightOuter),      {5, 0, 0},  0, 0.5, 1,   false, Store::Shared, 20},
-  {true, 32, Kind::Translate, GROUPS(gMainRightFirstStage), {5, 0, 0},  0, 0,   0.5, true,  Store::OwnRightFirstStage, 0},
-  {true, 30, Kind::Translate, GROUPS(gMainLeftOuter),       {-5, 0, 0}, 0, 0.5, 1,   false, Store::OwnLeftOuter, 0},
-  {false, 30, Kind::Translate, GROUPS(gMainLeftFirstStage), {-5, 0, 0}, 0, 0,   0.5, true,  Store::Shared, 21},
+  {true, kAnimMainDoorRight, Kind::Translate, GROUPS(gMainRightOuter),      {5, 0, 0},  0, 0.5, 1,   false, Store::Shared, 20},
+  {true, kAnimMainDoorRightFirstStage, Kind::Translate, GROUPS(gMainRightFirstStage), {5, 0, 0},  0, 0,   0.5, true,  Store::OwnRightFirstStage, 0},
+  {true, kAnimMainDoorLeft, Kind::Translate, GROUPS(gMainLeftOuter),       {-5, 0, 0}, 0, 0.5, 1,   false, Store::OwnLeftOuter, 0},
+  {false, kAnimMainDoorLeft, Kind::Translate, GROUPS(gMainLeftFirstStage), {-5, 0, 0}, 0, 0,   0.5, true,  Store::Shared, 21},
 };
 // clang-format on
 
 #undef GROUPS
+
+static_assert(kAnimationSlotCount == kAnimationCount, "a slot for every animation");
 
 constexpr int kSharedTranslations = 22;
 constexpr int kSharedRotations = 10;
@@ -165,9 +168,9 @@ const ComponentRow* FindOwnRow(Store store) {
 MGROUP_TRANSFORM* ComponentOf(QOR& base, const ComponentRow& row) {
   switch (row.store) {
     case Store::OwnRightFirstStage:
-      return &base.mainDoorComponents[0];
+      return &MechanismWriter::MainDoorComponents(base.mechanisms)[0];
     case Store::OwnLeftOuter:
-      return &base.mainDoorComponents[1];
+      return &MechanismWriter::MainDoorComponents(base.mechanisms)[1];
     case Store::Shared:
       break;
   }
@@ -177,6 +180,9 @@ MGROUP_TRANSFORM* ComponentOf(QOR& base, const ComponentRow& row) {
 
 }  // namespace
 
+MechanismState::MechanismState()
+    : mainDoorComponents_{MainDoorComponent(0), MainDoorComponent(1)} {}
+
 MGROUP_TRANSLATE MainDoorComponent(int which) {
   const ComponentRow& row =
       *FindOwnRow(which == 0 ? Store::OwnRightFirstStage : Store::OwnLeftOuter);
@@ -184,12 +190,13 @@ MGROUP_TRANSLATE MainDoorComponent(int which) {
 }
 
 void DefineAnimations(QOR& base) {
+  UINT* ids = MechanismWriter::AnimationIds(base.mechanisms);
   ANIMATIONCOMPONENT_HANDLE previous = nullptr;
   for (const ComponentRow& row : kComponents) {
     if (row.store == Store::Shared) FillShared(row);
-    if (row.newAnimation) base.animationIds[row.idSlot] = base.CreateAnimation(0.0);
+    if (row.newAnimation) ids[row.idSlot] = base.CreateAnimation(0.0);
     previous =
-        base.AddAnimationComponent(base.animationIds[row.idSlot], row.state0, row.state1,
-                                   ComponentOf(base, row), row.parentPrevious ? previous : nullptr);
+        base.AddAnimationComponent(ids[row.idSlot], row.state0, row.state1, ComponentOf(base, row),
+                                   row.parentPrevious ? previous : nullptr);
   }
 }

@@ -1,5 +1,7 @@
 #include "mechanisms/door_state_machine.h"
 
+#include "mechanisms/animations.h"
+#include "mechanisms/mechanism_writer.h"
 #include "module/qor.h"
 
 namespace {
@@ -23,38 +25,38 @@ struct MechanismSlots {
   Hold hold;
   int pad;  // 0..4 for the pad mechanisms
   int animationCount;
-  int animations[3];  // indices into animationIds, in the order they are set
+  AnimationSlot animations[3];  // in the order they are set
 };
 
 // In the order of Mechanism, which is the stepping order.
 // clang-format off
 const MechanismSlots kMechanisms[kMechanismCount] = {
   // pad lifts 1 to 5
-  {12, 17, Rate::Lift, Hold::PadOrHatchNotOpen, 0, 1, {6}},
-  {13, 18, Rate::Lift, Hold::PadOrHatchNotOpen, 1, 1, {7}},
-  {14, 19, Rate::Lift, Hold::PadOrHatchNotOpen, 2, 1, {8}},
-  {15, 20, Rate::Lift, Hold::PadOrHatchNotOpen, 3, 1, {9}},
-  {11, 16, Rate::Lift, Hold::PadOrHatchNotOpen, 4, 1, {5}},
+  {12, 17, Rate::Lift, Hold::PadOrHatchNotOpen, 0, 1, {kAnimPadLift1}},
+  {13, 18, Rate::Lift, Hold::PadOrHatchNotOpen, 1, 1, {kAnimPadLift2}},
+  {14, 19, Rate::Lift, Hold::PadOrHatchNotOpen, 2, 1, {kAnimPadLift3}},
+  {15, 20, Rate::Lift, Hold::PadOrHatchNotOpen, 3, 1, {kAnimPadLift4}},
+  {11, 16, Rate::Lift, Hold::PadOrHatchNotOpen, 4, 1, {kAnimPadLift5}},
   // pad hatches 1 to 5: +z leaf, then -z leaf
-  {16, 0, Rate::Door, Hold::PadNotSelected, 0, 2, {21, 20}},
-  {17, 1, Rate::Door, Hold::PadNotSelected, 1, 2, {23, 22}},
-  {18, 2, Rate::Door, Hold::PadNotSelected, 2, 2, {25, 24}},
-  {19, 3, Rate::Door, Hold::PadNotSelected, 3, 2, {27, 26}},
-  {20, 4, Rate::Door, Hold::PadNotSelected, 4, 2, {29, 28}},
+  {16, 0, Rate::Door, Hold::PadNotSelected, 0, 2, {kAnimPadHatch1Plus, kAnimPadHatch1Minus}},
+  {17, 1, Rate::Door, Hold::PadNotSelected, 1, 2, {kAnimPadHatch2Plus, kAnimPadHatch2Minus}},
+  {18, 2, Rate::Door, Hold::PadNotSelected, 2, 2, {kAnimPadHatch3Plus, kAnimPadHatch3Minus}},
+  {19, 3, Rate::Door, Hold::PadNotSelected, 3, 2, {kAnimPadHatch4Plus, kAnimPadHatch4Minus}},
+  {20, 4, Rate::Door, Hold::PadNotSelected, 4, 2, {kAnimPadHatch5Plus, kAnimPadHatch5Minus}},
   // pad doors 1 to 5: first leaf, then second leaf
-  {6,  5, Rate::Door, Hold::PadNotSelected, 0, 2, {10, 11}},
-  {7,  6, Rate::Door, Hold::PadNotSelected, 1, 2, {12, 13}},
-  {8,  7, Rate::Door, Hold::PadNotSelected, 2, 2, {14, 15}},
-  {9,  8, Rate::Door, Hold::PadNotSelected, 3, 2, {16, 17}},
-  {10, 9, Rate::Door, Hold::PadNotSelected, 4, 2, {18, 19}},
+  {6,  5, Rate::Door, Hold::PadNotSelected, 0, 2, {kAnimPadDoors1A, kAnimPadDoors1B}},
+  {7,  6, Rate::Door, Hold::PadNotSelected, 1, 2, {kAnimPadDoors2A, kAnimPadDoors2B}},
+  {8,  7, Rate::Door, Hold::PadNotSelected, 2, 2, {kAnimPadDoors3A, kAnimPadDoors3B}},
+  {9,  8, Rate::Door, Hold::PadNotSelected, 3, 2, {kAnimPadDoors4A, kAnimPadDoors4B}},
+  {10, 9, Rate::Door, Hold::PadNotSelected, 4, 2, {kAnimPadDoors5A, kAnimPadDoors5B}},
   // pad airlock doors 1 to 5
-  {5, 14, Rate::Door, Hold::Never, 0, 1, {4}},
-  {1, 10, Rate::Door, Hold::Never, 1, 1, {0}},
-  {2, 11, Rate::Door, Hold::Never, 2, 1, {1}},
-  {3, 12, Rate::Door, Hold::Never, 3, 1, {2}},
-  {4, 13, Rate::Door, Hold::Never, 4, 1, {3}},
+  {5, 14, Rate::Door, Hold::Never, 0, 1, {kAnimAirlockDoor1}},
+  {1, 10, Rate::Door, Hold::Never, 1, 1, {kAnimAirlockDoor2}},
+  {2, 11, Rate::Door, Hold::Never, 2, 1, {kAnimAirlockDoor3}},
+  {3, 12, Rate::Door, Hold::Never, 3, 1, {kAnimAirlockDoor4}},
+  {4, 13, Rate::Door, Hold::Never, 4, 1, {kAnimAirlockDoor5}},
   // main door: left (33), right (31), right first stage (32)
-  {0, 15, Rate::Door, Hold::Never, 0, 3, {30, 31, 32}},
+  {0, 15, Rate::Door, Hold::Never, 0, 3, {kAnimMainDoorLeft, kAnimMainDoorRight, kAnimMainDoorRightFirstStage}},
 };
 // clang-format on
 
@@ -74,19 +76,22 @@ bool IsHeld(const QOR& base, const MechanismSlots& m) {
     case Hold::Never:
       return false;
     case Hold::PadNotSelected:
-      return base.selectedPadIndex != m.pad;
+      return SelectedPad(base) != m.pad;
     case Hold::PadOrHatchNotOpen:
-      return base.selectedPadIndex != m.pad || PadHatchPosition(base, m.pad) != 1.0;
+      return SelectedPad(base) != m.pad || PadHatchPosition(base, m.pad) != 1.0;
   }
   return true;
 }
 
 void StepOne(QOR& base, const MechanismSlots& m, double dt) {
-  DoorState& state = base.mechanismStates[m.state];
+  MechanismState& own = base.mechanisms;
+  DoorState& state = MechanismWriter::States(own)[m.state];
   if (state == DoorState::Closed || state == DoorState::Open) return;
   if (IsHeld(base, m)) return;
-  double& position = base.mechanismPositions[m.position];
-  const double d = (m.rate == Rate::Lift ? base.liftSpeed : base.doorSpeed) * dt;
+  double& position = MechanismWriter::Positions(own)[m.position];
+  const double d =
+      (m.rate == Rate::Lift ? MechanismWriter::LiftSpeed(own) : MechanismWriter::DoorSpeed(own)) *
+      dt;
   if (state == DoorState::Closing) {
     if (position > 0) {
       position -= d;
@@ -103,7 +108,7 @@ void StepOne(QOR& base, const MechanismSlots& m, double dt) {
     }
   }
   for (int i = 0; i < m.animationCount; ++i) {
-    base.SetAnimation(base.animationIds[m.animations[i]], position);
+    base.SetAnimation(own.AnimationId(m.animations[i]), position);
   }
 }
 
@@ -111,7 +116,7 @@ void StepOne(QOR& base, const MechanismSlots& m, double dt) {
 
 void ToggleMechanism(QOR& base, Mechanism m) {
   if (m < Mechanism::PadLift1 || m >= Mechanism::Count) return;
-  DoorState& state = base.mechanismStates[SlotsOf(m).state];
+  DoorState& state = MechanismWriter::States(base.mechanisms)[SlotsOf(m).state];
   state = (state == DoorState::Closed || state == DoorState::Closing) ? DoorState::Opening
                                                                       : DoorState::Closing;
 }
@@ -123,17 +128,17 @@ void ToggleAirlockDoor(QOR& base, int airlock) {
 }
 
 void ToggleSelectedPadDoors(QOR& base) {
-  const int pad = base.selectedPadIndex;
+  const int pad = SelectedPad(base);
   if (ValidPad(pad)) ToggleMechanism(base, PadMechanism(Mechanism::PadDoors1, pad));
 }
 
 void ToggleSelectedPadHatch(QOR& base) {
-  const int pad = base.selectedPadIndex;
+  const int pad = SelectedPad(base);
   if (ValidPad(pad)) ToggleMechanism(base, PadMechanism(Mechanism::PadHatch1, pad));
 }
 
 void ToggleSelectedPadLift(QOR& base) {
-  const int pad = base.selectedPadIndex;
+  const int pad = SelectedPad(base);
   if (ValidPad(pad)) ToggleMechanism(base, PadMechanism(Mechanism::PadLift1, pad));
 }
 
@@ -142,9 +147,9 @@ bool MechanismsUnderWay(const QOR& base) {
   // exactly when every mechanism rests. (Twenty of them in the loop, so that
   // the compiler can take them four at a time.)
   static_assert(kMechanismCount == 21, "twenty states and one more");
-  uint32_t bits = static_cast<uint32_t>(base.mechanismStates[kMechanismCount - 1]);
-  for (int i = 0; i < kMechanismCount - 1; ++i)
-    bits |= static_cast<uint32_t>(base.mechanismStates[i]);
+  const MechanismState& own = base.mechanisms;
+  uint32_t bits = static_cast<uint32_t>(own.StateAt(kMechanismCount - 1));
+  for (int i = 0; i < kMechanismCount - 1; ++i) bits |= static_cast<uint32_t>(own.StateAt(i));
   return bits > 1u;
 }
 
@@ -154,7 +159,7 @@ void StepMechanisms(QOR& base, double dt) {
 
 double MechanismPosition(const QOR& base, Mechanism m) {
   if (m < Mechanism::PadLift1 || m >= Mechanism::Count) return 0.0;
-  return base.mechanismPositions[SlotsOf(m).position];
+  return base.mechanisms.PositionAt(SlotsOf(m).position);
 }
 
 double PadLiftPosition(const QOR& base, int pad) {
@@ -176,12 +181,12 @@ double PadHatchPosition(const QOR& base, int pad) {
 
 bool PadLiftRising(const QOR& base, int pad) {
   return ValidPad(pad) &&
-         base.mechanismStates[SlotsOf(PadMechanism(Mechanism::PadLift1, pad)).state] ==
+         base.mechanisms.StateAt(SlotsOf(PadMechanism(Mechanism::PadLift1, pad)).state) ==
              DoorState::Opening;
 }
 
 bool PadHatchClosing(const QOR& base, int pad) {
   return ValidPad(pad) &&
-         base.mechanismStates[SlotsOf(PadMechanism(Mechanism::PadHatch1, pad)).state] ==
+         base.mechanisms.StateAt(SlotsOf(PadMechanism(Mechanism::PadHatch1, pad)).state) ==
              DoorState::Closing;
 }

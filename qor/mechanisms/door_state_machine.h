@@ -1,7 +1,18 @@
-// The one state machine that moves all 21 mechanisms of the base.
+// The one state machine that moves all 21 mechanisms of the base, and the
+// state of the mechanisms that the base holds for it.
 #pragma once
 
+#include <cstdint>
+
+#include "hostapi.h"
+
 class QOR;
+
+// Status of every mechanism.
+enum class DoorState : int32_t { Closed = 0, Open = 1, Closing = 2, Opening = 3 };
+
+constexpr int kMechanismCount = 21;
+constexpr int kAnimationCount = 33;
 
 // The mechanisms in the order the per-frame step moves them.
 enum class Mechanism : int {
@@ -27,6 +38,32 @@ enum class Mechanism : int {
   AirlockDoor5,
   MainDoor,
   Count
+};
+
+// The mechanisms of one base: states, positions, animation ids, rates and its
+// own two main door components. Only the mechanisms' own files write it
+// (mechanisms/mechanism_writer.h); everyone may read it.
+class MechanismState {
+ public:
+  MechanismState();
+  // Mechanism states, in this order: main door; pad airlock doors 2, 3, 4, 5;
+  // pad airlock door 1; pad doors 1 to 5; pad lift 5; pad lifts 1 to 4; pad
+  // hatches 1 to 5.
+  DoorState StateAt(int slot) const { return states_[slot]; }
+  // Mechanism positions, in this order: pad hatches 1 to 5; pad doors 1 to 5;
+  // pad airlock doors 2, 3, 4, 5; pad airlock door 1; main door; pad lift 5;
+  // pad lifts 1 to 4.
+  double PositionAt(int slot) const { return positions_[slot]; }
+  UINT AnimationId(int slot) const { return animationIds_[slot]; }
+
+ private:
+  friend struct MechanismWriter;
+  DoorState states_[kMechanismCount] = {};
+  double positions_[kMechanismCount] = {};
+  UINT animationIds_[kAnimationCount] = {};
+  double doorSpeed_ = 0.25;
+  double liftSpeed_ = 0.2;
+  MGROUP_TRANSLATE mainDoorComponents_[2];  // right first stage (221), left outer (219)
 };
 
 // Closed or Closing starts opening; Open or Opening starts closing. The

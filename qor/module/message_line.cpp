@@ -11,16 +11,14 @@ namespace {
 constexpr size_t kHostDebugLineSize = 256;
 }  // namespace
 
-char* MessageLine(QOR& base) { return base.messageLine; }
-
 void SetMessage(QOR& base, const char* text) {
-  std::snprintf(base.messageLine, sizeof(base.messageLine), "%s", text != nullptr ? text : "");
+  std::snprintf(base.message.text_, sizeof base.message.text_, "%s", text != nullptr ? text : "");
 }
 
 void WriteMessage(QOR& base, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(base.messageLine, sizeof(base.messageLine), format, args);
+  std::vsnprintf(base.message.text_, sizeof base.message.text_, format, args);
   va_end(args);
 }
 
@@ -31,11 +29,11 @@ void ShowMessageLine(QOR& base) {
   // while the base has the focus: find the end and copy in one go.
   const size_t limit =
       (kHostDebugLineSize < kMessageLineSize ? kHostDebugLineSize : kMessageLineSize) - 1;
-  const void* end = std::memchr(base.messageLine, '\0', limit);
-  const size_t length = end != nullptr
-                            ? static_cast<size_t>(static_cast<const char*>(end) - base.messageLine)
-                            : limit;
-  std::memcpy(debugLine, base.messageLine, length);
+  const char* text = base.message.Text();
+  const void* end = std::memchr(text, '\0', limit);
+  const size_t length =
+      end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - text) : limit;
+  std::memcpy(debugLine, text, length);
   debugLine[length] = '\0';
 }
 

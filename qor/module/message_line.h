@@ -4,14 +4,26 @@
 
 class QOR;
 
+constexpr int kMessageLineSize = 1000;
+
+// The base's one operator message, a zero-terminated text. Only the message
+// functions below write it; every writer replaces it whole.
+class MessageLine {
+ public:
+  const char* Text() const { return text_; }
+
+ private:
+  friend void SetMessage(QOR& base, const char* text);
+  friend void WriteMessage(QOR& base, const char* format, ...);
+  char text_[kMessageLineSize] = {};
+};
+
 #if defined(__GNUC__)
 #define QOR_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
 #define QOR_PRINTF_FORMAT(fmt, args)
 #endif
 
-// The message line for reading and writing: kMessageLineSize bytes.
-char* MessageLine(QOR& base);
 // Replaces the message by a fixed text (cut to what the line holds).
 void SetMessage(QOR& base, const char* text);
 // Replaces the message by a printf-style text (cut to what the line holds).

@@ -5,6 +5,7 @@
 
 #include "mechanisms/door_state_machine.h"
 #include "module/qor.h"
+#include "pads/pad_writer.h"
 
 namespace {
 
@@ -46,28 +47,83 @@ double Distance(const VECTOR3& a, const VECTOR3& b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void CopyPointsToBeacons(QOR& base) {
-  for (int i = 0; i < kPadCount; ++i) base.beaconPositions[i] = base.padPoints[i];
+void CopyPointsToBeacons(PadState& pads) {
+  const VECTOR3* points = PadWriter::Points(pads);
+  VECTOR3* beacons = PadWriter::BeaconPositions(pads);
+  for (int i = 0; i < kPadCount; ++i) beacons[i] = points[i];
 }
 
 ATTACHMENTHANDLE SelectedPadAttachment(const QOR& base) {
-  const int pad = base.selectedPadIndex;
+  const int pad = SelectedPad(base);
   if (pad < 0 || pad >= kPadCount) return nullptr;
-  return base.padAttachments[pad];
+  return base.pads.Attachment(pad);
 }
+
+// The host reads the beacon colours through pointers for as long as any base
+// lives; every beacon is white.
+VECTOR3 beaconColours[kBeaconCount] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1},
+                                       {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+
+constexpr DWORD kBeaconShape = BEACONSHAPE_STAR;
+constexpr double kBeaconSize = 3.0;
+constexpr double kBeaconFalloff = 0.4;
+constexpr double kBeaconPeriod = 0.8;
+constexpr double kBeaconDuration = 0.3;
+constexpr double kBeaconStagger = 0.2;  // beacon n flashes (7 - n) * 0.2 s into the period
 
 }  // namespace
 
+PadState::PadState() {
+  for (double& h : padBaseHeights_) h = kStartHeight;
+}
+
+int SelectedPad(const QOR& base) { return base.pads.SelectedPad(); }
+
 void CreatePadAttachments(QOR& base) {
+  ATTACHMENTHANDLE* attachments = PadWriter::Attachments(base.pads);
   for (int i = 0; i < kPadCount; ++i) {
-    base.padAttachments[i] = base.CreateAttachment(false, kPads[i].createdAt, kPadDirection,
-                                                   kPadRotation, kPads[i].id, false);
+    attachments[i] = base.CreateAttachment(false, kPads[i].createdAt, kPadDirection, kPadRotation,
+                                           kPads[i].id, false);
   }
 }
 
+void RegisterBeacons(QOR& base) {
+  PadState& pads = base.pads;
+  VECTOR3* positions = PadWriter::BeaconPositions(pads);
+  BEACONLIGHTSPEC* beacons = PadWriter::Beacons(pads);
+  int32_t& counter = PadWriter::BeaconCounter(pads);
+  // Nothing moves beacons 6 and 7 and neither is ever lit; they rest at the origin.
+  positions[5] = _V(0, 0, 0);
+  positions[6] = _V(0, 0, 0);
+  for (counter = 0; counter < kBeaconCount; ++counter) {
+    const int i = counter;
+    BEACONLIGHTSPEC& beacon = beacons[i];
+    beacon.shape = kBeaconShape;
+    beacon.pos = &positions[i];
+    beacon.col = &beaconColours[i];
+    beacon.size = kBeaconSize;
+    beacon.falloff = kBeaconFalloff;
+    beacon.period = kBeaconPeriod;
+    beacon.duration = kBeaconDuration;
+    beacon.tofs = (kBeaconCount - 1 - i) * kBeaconStagger;
+    beacon.active = false;
+    base.AddBeacon(&beacon);
+  }
+  beacons[0].active = true;  // pad 1 is selected
+}
+
+void SelectNextPad(QOR& base) {
+  int32_t& selected = PadWriter::SelectedPad(base.pads);
+  BEACONLIGHTSPEC* beacons = PadWriter::Beacons(base.pads);
+  selected = selected >= kPadCount - 1 ? 0 : selected + 1;
+  for (int i = 0; i < kPadCount; ++i) beacons[i].active = false;
+  beacons[selected].active = true;
+}
+
 void ResetPadPoints(QOR& base) {
-  for (int i = 0; i < kPadCount; ++i) base.padPoints[i] = _V(kPads[i].x, kStartHeight, kPads[i].z);
-  CopyPointsToBeacons(base);
+  VECTOR3* points = PadWriter::Points(base.pads);
+  for (int i = 0; i < kPadCount; ++i) points[i] = _V(kPads[i].x, kStartHeight, kPads[i].z);
+  CopyPointsToBeacons(base.pads);
 }
 
 void AttachToSelectedPad(QOR& base) {
@@ -91,7 +147,7 @@ void AttachToSelectedPad(QOR& base) {
       visitor->GetAttachmentParams(point, pointLocal, pointDir, pointRot);
       VECTOR3 pointGlobal;
       visitor->Local2Global(pointLocal, pointGlobal);
-      if (Distance(pointGlobal, padPoint) < base.attachRange) {
+      if (Distance(pointGlobal, padPoint) < PadWriter::AttachRange(base.pads)) {
         // The first point in range decides alone, whatever its id.
         if (AcceptedId(visitor->GetAttachmentId(point))) base.AttachChild(vessel, pad, point);
         return;
@@ -106,12 +162,14 @@ void ReleaseSelectedPad(QOR& base) {
 }
 
 void UpdatePadPoints(QOR& base) {
+  PadState& pads = base.pads;
+  VECTOR3* points = PadWriter::Points(pads);
+  const double travel = PadWriter::LiftTravel(pads);
   double lifts[kPadCount];
   PadLiftPositions(base, lifts);
   for (int i = 0; i < kPadCount; ++i) {
-    base.padPoints[i].y = base.liftTravel * lifts[i] + base.padBaseHeights[i];
-    base.SetAttachmentParams(base.padAttachments[i], base.padPoints[i], kPadDirection,
-                             kPadRotation);
+    points[i].y = travel * lifts[i] + PadWriter::BaseHeight(pads, i);
+    base.SetAttachmentParams(pads.Attachment(i), points[i], kPadDirection, kPadRotation);
   }
-  CopyPointsToBeacons(base);
+  CopyPointsToBeacons(pads);
 }

@@ -5,6 +5,7 @@
 
 #include "cameras/camera_views.h"
 #include "module/qor.h"
+#include "pads/pad_writer.h"
 
 namespace {
 
@@ -40,19 +41,21 @@ int FormattedLength(int wanted) {
 void QOR::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
   VESSEL2::clbkDrawHUD(mode, hps, hDC);
 
-  GetTextMetricsA(hDC, &hudTextMetrics);
-  const int h = hudTextMetrics.tmHeight;
-  const int w = hudTextMetrics.tmAveCharWidth;
+  TEXTMETRICA& metrics = PadWriter::HudTextMetrics(pads);
+  GetTextMetricsA(hDC, &metrics);
+  const int h = metrics.tmHeight;
+  const int w = metrics.tmAveCharWidth;
+  const int view = camera.ViewIndex();
   char text[kTextSize];
 
   SetTextColor(hDC, kCameraColour);
-  int length = std::snprintf(text, sizeof(text), "CAMERA: %d", cameraViewIndex);
+  int length = std::snprintf(text, sizeof(text), "CAMERA: %d", view);
   DrawHudText(hDC, w, 9 * h, text, FormattedLength(length));
-  const char* viewName = CameraViewName(cameraViewIndex);
+  const char* viewName = CameraViewName(view);
   if (viewName != nullptr) DrawHudText(hDC, w + kViewNameOffset, 9 * h, viewName);
 
   SetTextColor(hDC, kPadColour);
-  length = std::snprintf(text, sizeof(text), "Landing Pad Selected: %d", selectedPadIndex + 1);
+  length = std::snprintf(text, sizeof(text), "Landing Pad Selected: %d", pads.SelectedPad() + 1);
   DrawHudText(hDC, w, 10 * h, text, FormattedLength(length));
   DrawHudText(hDC, w, 11 * h, "LANDING PAD STATUS");
 
@@ -60,7 +63,7 @@ void QOR::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
   for (int i = 0; i < kPadCount; ++i) {
     const int y = (12 + i) * h + kPadRowDrop;
     DrawHudText(hDC, w, y, kPadLabels[i]);
-    const OBJHANDLE held = GetAttachmentStatus(padAttachments[i]);
+    const OBJHANDLE held = GetAttachmentStatus(pads.Attachment(i));
     if (held == nullptr) {
       DrawHudText(hDC, w + kVesselNameOffset, y, kEmptyPad);
       continue;

@@ -39,17 +39,17 @@ constexpr int kPlayArgs[3] = {0, 255, 0};
 void SetupBaseSounds(QOR& base) {
   SoundClient& sound = TheSoundClient();
   // No result is looked at: with no sound every later call refuses the id.
-  base.soundId = sound.ConnectToOrbiterSoundDLL3(base.GetHandle());
-  sound.ReplaceStockOBSound3(base.soundId, kAmbientSound, kAmbientStockSound);
+  const int id = base.sound.soundId_ = sound.ConnectToOrbiterSoundDLL3(base.GetHandle());
+  sound.ReplaceStockOBSound3(id, kAmbientSound, kAmbientStockSound);
   for (const WaveLoad& load : kEventWaves) {
-    sound.LoadVesselWaveOBSound3(base.soundId, load.wave, load.path, kEventWaveKind);
+    sound.LoadVesselWaveOBSound3(id, load.wave, load.path, kEventWaveKind);
   }
   for (const SoundOptionSetting& setting : kSoundOptions) {
-    sound.SoundOption3(base.soundId, setting.option, setting.value);
+    sound.SoundOption3(id, setting.option, setting.value);
   }
 }
 
 void PlayBaseWave(QOR& base, int wave) {
-  TheSoundClient().PlayVesselWaveOBSound3(base.soundId, wave, kPlayArgs[0], kPlayArgs[1],
+  TheSoundClient().PlayVesselWaveOBSound3(base.sound.SoundId(), wave, kPlayArgs[0], kPlayArgs[1],
                                           kPlayArgs[2]);
 }
