@@ -46,16 +46,19 @@ struct EvaOutcome {
 };
 
 const EvaOutcome kEvaOutcomes[] = {
-    {2, "Transfer to docked ship Ok - %s transfered", EvaArgument::LastLeftName, true},
-    {1, "EVA OK - %s left the ship", EvaArgument::LastLeftName, true},
-    {0, "Error, no one on board, unable to EVA", EvaArgument::None, false},
-    {-1, "Error, airlock is closed, unable to EVA", EvaArgument::None, false},
-    {-2, "Error, docked ship's airlock is closed, unable to transfer", EvaArgument::None, false},
-    {-3, "Error, docked ship is already full transfer failed", EvaArgument::None, false},
-    {-4, "Error, no crew by this name in ship", EvaArgument::None, false},
-    {-5, "Error, docked ship do not use UMmu 1.5, ask author to add it See %s",
+    {kEvaTransferred, "Transfer to docked ship Ok - %s transfered", EvaArgument::LastLeftName,
+     true},
+    {kEvaLeft, "EVA OK - %s left the ship", EvaArgument::LastLeftName, true},
+    {kEvaNobodyAboard, "Error, no one on board, unable to EVA", EvaArgument::None, false},
+    {kEvaAirlockClosed, "Error, airlock is closed, unable to EVA", EvaArgument::None, false},
+    {kEvaReceiverAirlockClosed, "Error, docked ship's airlock is closed, unable to transfer",
+     EvaArgument::None, false},
+    {kEvaReceiverFull, "Error, docked ship is already full transfer failed", EvaArgument::None,
+     false},
+    {kEvaNoSuchMember, "Error, no crew by this name in ship", EvaArgument::None, false},
+    {kEvaReceiverTakesNoCrew, "Error, docked ship do not use UMmu 1.5, ask author to add it See %s",
      EvaArgument::WebAddress, false},
-    {-6, "Misc error with UMMU See %s to install it again", EvaArgument::WebAddress, false},
+    {kEvaFailed, "Misc error with UMMU See %s to install it again", EvaArgument::WebAddress, false},
 };
 
 void EvaSelected(QOR& base) {
@@ -79,7 +82,7 @@ void EvaSelected(QOR& base) {
 }
 
 void EjectSelected(QOR& base) {
-  if (base.crew.Eject(base.crew.MemberName(base.crewSelection.SelectedSlot())) == 1) {
+  if (base.crew.Eject(base.crew.MemberName(base.crewSelection.SelectedSlot())) == kEvaLeft) {
     WriteMessage(base, "%s EJECTED", base.crew.LastLeftName());
   }
   ResetCrewSelection(base);

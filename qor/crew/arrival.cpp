@@ -96,7 +96,7 @@ int CrewLink::DetectArrival() {
   if (arrivalScanTimer <= kArrivalScanInterval) return 0;
   arrivalScanTimer = 0;
   if (doorState != 1) return 0;
-  if (ownerInterface == nullptr || ownerHandle == nullptr) return -3;
+  if (ownerInterface == nullptr || ownerHandle == nullptr) return kDetectNoOwner;
 
   VECTOR3 baseGlobal;
   for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
@@ -127,7 +127,7 @@ int CrewLink::DetectArrival() {
       arrivalPulse = record.pulse;
       arrivalWeight = record.weight;
       arrivedVessel = h;
-      return 2;
+      return kArrivalTransferredIn;
     }
 
     ATTACHMENTHANDLE data = v->GetAttachmentHandle(true, children - 1);
@@ -162,7 +162,7 @@ int CrewLink::DetectArrival() {
     if (x >= airlockBox[0] && x <= airlockBox[1] && y >= airlockBox[2] && y <= airlockBox[3] &&
         z >= airlockBox[4] && z <= airlockBox[5]) {
       arrivedVessel = h;
-      return 1;
+      return kArrivalWalkedIn;
     }
   }
   return 0;
@@ -171,30 +171,30 @@ int CrewLink::DetectArrival() {
 const char* CrewLink::ArrivalNameTail() const { return NameTail(arrivalName); }
 
 int CrewManager::ProcessArrivals() {
-  if (!Ready()) return -1;
-  if (crewAirlockState_ == 0) return 0;
+  if (!Ready()) return kArrivalNotReady;
+  if (crewAirlockState_ == 0) return kArrivalNone;
   CrewLink* link = Link();
-  if (link == nullptr) return -1;
+  if (link == nullptr) return kArrivalNotReady;
   // With no free seat nobody is taken in: the crew vessel stays outside and a
   // transfer record stays in its file until a seat is free.
-  if (count_ >= seatCount_) return 0;
+  if (count_ >= seatCount_) return kArrivalNone;
 
   const int found = link->DetectArrival();
-  if (found <= 0) return 0;
+  if (found <= 0) return kArrivalNone;
 
   const ArrivalMember member = SplitArrivalTail(link->ArrivalNameTail());
-  if (found == 1) oapiSetFocusObject(owner_);
+  if (found == kArrivalWalkedIn) oapiSetFocusObject(owner_);
   oapiDeleteVessel(link->arrivedVessel);
   CrewCopyText(lastEnteredName_, sizeof lastEnteredName_, member.name, kCrewNameMaxAdd);
   AddMember(member.name, link->arrivalAge, link->arrivalPulse, link->arrivalWeight, member.role);
-  return found == 2 ? 2 : 1;
+  return found == kArrivalTransferredIn ? kArrivalTransferredIn : kArrivalWalkedIn;
 }
 
 void ReportArrivals(QOR& base) {
   const int arrived = base.crew.ProcessArrivals();
-  if (arrived != 1 && arrived != 2) return;
+  if (arrived != kArrivalWalkedIn && arrived != kArrivalTransferredIn) return;
   const char* name = base.crew.LastEnteredName();
-  if (arrived == 1) {
+  if (arrived == kArrivalWalkedIn) {
     WriteMessage(base, "%s \"%s\" aged %i entered into our ship", base.crew.RoleOf(name), name,
                  base.crew.AgeOf(name));
   } else {

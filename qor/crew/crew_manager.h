@@ -14,6 +14,46 @@ constexpr int kCrewNameMaxLookup = 39;
 constexpr int kCrewRoleSize = 5;  // with the terminator
 constexpr int kCrewMeshSize = 151;
 
+// Bounds of a member's numbers, inclusive. The roster clamps into them on
+// the way in; a member's pulse set later stays below the roster's own top.
+struct CrewRange {
+  int low, high;
+};
+constexpr CrewRange kRosterAge = {1, 140};
+constexpr CrewRange kRosterPulse = {0, 180};
+constexpr CrewRange kRosterWeight = {5, 300};
+constexpr CrewRange kSetPulse = {0, 130};
+
+// What Bind gives a manager.
+constexpr int kBoundSeatCount = 8;
+constexpr int kFixedCrewParameter = 100;
+constexpr const char* kDefaultCrewVesselMesh = "UMmu\\UMMu";
+
+// Results of Bind.
+enum BindResult : int { kBindDone = 1, kBindNoOwner = -1, kBindNoCrewAddon = -999 };
+
+// Results of EvaOrTransfer and Eject.
+enum EvaResult : int {
+  kEvaTransferred = 2,
+  kEvaLeft = 1,
+  kEvaNobodyAboard = 0,
+  kEvaAirlockClosed = -1,
+  kEvaReceiverAirlockClosed = -2,
+  kEvaReceiverFull = -3,
+  kEvaNoSuchMember = -4,
+  kEvaReceiverTakesNoCrew = -5,
+  kEvaFailed = -6,
+};
+
+// Results of ProcessArrivals (the DetectArrival results 1 and 2 alike).
+enum ArrivalResult : int {
+  kArrivalNotReady = -1,
+  kArrivalNone = 0,
+  kArrivalWalkedIn = 1,
+  kArrivalTransferredIn = 2,
+};
+constexpr int kDetectNoOwner = -3;
+
 // One roster entry.
 struct CrewMember {
   char name[kCrewNameSize];

@@ -14,13 +14,11 @@ constexpr int kCrewKeyLength = 8;
 constexpr int kRecordRoleLength = 4;
 constexpr int kRecordNumberLength = 5;
 
-struct FieldRange {
-  int low;
-  int high;
-};
-constexpr FieldRange kAgeRange = {1, 140};
-constexpr FieldRange kPulseRange = {1, 180};
-constexpr FieldRange kWeightRange = {5, 300};
+// What a crew line must hold to be read; a pulse of 0 (a dead member, which
+// the roster allows) is not.
+constexpr CrewRange kRecordAge = {1, 140};
+constexpr CrewRange kRecordPulse = {1, 180};
+constexpr CrewRange kRecordWeight = {5, 300};
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -63,7 +61,7 @@ int ReadDecimal(const char* s) {
 }
 
 // Reads the number that follows the '-' at `dash`; false when out of range.
-bool ReadNumberField(const char* dash, FieldRange range, int* value) {
+bool ReadNumberField(const char* dash, CrewRange range, int* value) {
   char field[kRecordNumberLength + 1];
   CopyField(field, dash + 1, kRecordNumberLength);
   *value = ReadDecimal(field);
@@ -105,10 +103,10 @@ bool ReadCrewToken(const char* token, CrewMember& m) {
     }
     accepted = m.name[0] != '\0';
   }
-  accepted = accepted && ageDash != nullptr && ReadNumberField(ageDash, kAgeRange, &age);
-  accepted = accepted && pulseDash != nullptr && ReadNumberField(pulseDash, kPulseRange, &pulse);
+  accepted = accepted && ageDash != nullptr && ReadNumberField(ageDash, kRecordAge, &age);
+  accepted = accepted && pulseDash != nullptr && ReadNumberField(pulseDash, kRecordPulse, &pulse);
   accepted =
-      accepted && weightDash != nullptr && ReadNumberField(weightDash, kWeightRange, &weight);
+      accepted && weightDash != nullptr && ReadNumberField(weightDash, kRecordWeight, &weight);
 
   if (!accepted) {
     std::memset(&m, 0, sizeof m);

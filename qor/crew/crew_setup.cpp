@@ -55,11 +55,11 @@ int StepCrewSelection(QOR& base, int step) {
 
 void CrewGreeting(QOR& base) {
   const int result = base.crewSelection.SetupResult();
-  if (result == 1) {
+  if (result == kBindDone) {
     SetMessage(base,
                "Welcome aboard. UMMU Keys:  E=EVA 1=&2=select member A=close/open airlock "
                "ESC=eject S=get ship info 9/0 switch airlocks");
-  } else if (result == -999) {
+  } else if (result == kBindNoCrewAddon) {
     WriteMessage(base,
                  "This addon require UMMU addon wich is not installed or outdated. See %s to "
                  "install it",

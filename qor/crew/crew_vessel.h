@@ -7,10 +7,21 @@
 constexpr int kCrewVesselNameMax = 38;
 // Longest receiver name that still fits "UMmuT" + name.
 constexpr int kReceiverNameMax = 33;
-// Spawn results: the host made no crew vessel; the exchange file could not
-// be written, so nothing was made (the add-on would take a stranger's data).
-constexpr int kSpawnNoVessel = -4;
-constexpr int kSpawnNoRecord = -5;
+// Results of SpawnCrewVessel.
+enum SpawnResult : int {
+  kSpawnWalked = 1,        // the EVA branch
+  kSpawnTransferred = 2,   // the transfer branch
+  kSpawnNoCrewVessel = 3,  // the transfer vessel has no interface
+  kSpawnReceiverTakesNoCrew = -1,
+  kSpawnReceiverClosed = -2,
+  kSpawnNoInterface = -3,  // of the receiver, or of the base itself
+  kSpawnNoVessel = -4,     // the host made no crew vessel
+  kSpawnNoRecord = -5,     // the exchange file could not be written: nothing made
+};
+
+// The crew vessel's start, from the state of the vessel it leaves: full
+// tanks, engines off. The caller places it and sets it free.
+VESSELSTATUS CrewVesselTemplate(const VESSEL& from);
 
 // What a member's numbers become on the way out: values the crew add-on
 // cannot take are replaced, not clamped.

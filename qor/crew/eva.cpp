@@ -10,10 +10,11 @@
 namespace {
 
 int MapSpawnResult(int spawn) {
-  if (spawn == 1 || spawn == 2) return spawn;
-  if (spawn == -2) return -2;
-  if (spawn == -1) return -5;
-  return -6;
+  if (spawn == kSpawnWalked) return kEvaLeft;
+  if (spawn == kSpawnTransferred) return kEvaTransferred;
+  if (spawn == kSpawnReceiverClosed) return kEvaReceiverAirlockClosed;
+  if (spawn == kSpawnReceiverTakesNoCrew) return kEvaReceiverTakesNoCrew;
+  return kEvaFailed;
 }
 
 bool NameUnusable(const char* name) {
@@ -24,11 +25,11 @@ bool NameUnusable(const char* name) {
 }  // namespace
 
 int CrewManager::EvaOrTransfer(const char* name) {
-  if (!Ready()) return -6;
-  if (NameUnusable(name)) return -4;
-  if (count_ == 0) return 0;
+  if (!Ready()) return kEvaFailed;
+  if (NameUnusable(name)) return kEvaNoSuchMember;
+  if (count_ == 0) return kEvaNobodyAboard;
   lastLeftName_[0] = '\0';
-  if (crewAirlockState_ == 0) return -1;
+  if (crewAirlockState_ == 0) return kEvaAirlockClosed;
 
   CrewLink* link = Link();
   VESSEL* owner = oapiGetVesselInterface(owner_);
@@ -37,23 +38,23 @@ int CrewManager::EvaOrTransfer(const char* name) {
     DOCKHANDLE port = owner->GetDockHandle(static_cast<UINT>(link->transferDock));
     if (port != nullptr && owner->GetDockStatus(port) != nullptr) {
       int seats = link->DockedFreeSeats();
-      if (seats == 0) return -3;
-      if (seats < 0) return -5;
+      if (seats == 0) return kEvaReceiverFull;
+      if (seats < 0) return kEvaReceiverTakesNoCrew;
       docked = true;
     }
   }
 
   int slot = FindMember(name);
-  if (slot < 0) return -4;
+  if (slot < 0) return kEvaNoSuchMember;
   // One transfer of this base under way at a time, its member looked after
   // until they are aboard somewhere. A waiting transfer vessel holds up every
   // transfer of the world (the transfer branch refuses then); a member on the
   // way back, waiting for a seat, holds up this base's.
   if (docked) {
     SettlePendingTransfer();
-    if (pending_.state == PendingTransfer::kReturning) return -6;
+    if (pending_.state == PendingTransfer::kReturning) return kEvaFailed;
     slot = FindMember(name);  // a member who came back may have moved the slots
-    if (slot < 0) return -4;
+    if (slot < 0) return kEvaNoSuchMember;
   }
   const CrewMember m = roster_[slot];
   char baseName[kCrewRoleSize + kCrewNameSize + 1];
@@ -62,22 +63,22 @@ int CrewManager::EvaOrTransfer(const char* name) {
                                     static_cast<int>(m.weight), crewVesselMesh_, &evaPosition_,
                                     &evaRotation_, nullptr);
   int result = MapSpawnResult(spawn);
-  if (result == 1 || result == 2) {
+  if (result == kEvaLeft || result == kEvaTransferred) {
     CrewCopyText(lastLeftName_, sizeof lastLeftName_, m.name, kCrewNameSize - 1);
     RemoveMember(lastLeftName_);
   }
-  if (result == 2) BeginPendingTransfer(m, link->sentVesselName);
+  if (result == kEvaTransferred) BeginPendingTransfer(m, link->sentVesselName);
   return result;
 }
 
 int CrewManager::Eject(const char* name) {
-  if (!Ready()) return -6;
-  if (NameUnusable(name)) return -4;
-  if (count_ == 0) return 0;
+  if (!Ready()) return kEvaFailed;
+  if (NameUnusable(name)) return kEvaNoSuchMember;
+  if (count_ == 0) return kEvaNobodyAboard;
   lastLeftName_[0] = '\0';
 
   int slot = FindMember(name);
-  if (slot < 0) return -4;
+  if (slot < 0) return kEvaNoSuchMember;
   const CrewMember& m = roster_[slot];
   char baseName[kCrewRoleSize + kCrewNameSize + 1];
   CrewVesselBaseName(m, baseName, sizeof baseName);
@@ -91,7 +92,7 @@ int CrewManager::Eject(const char* name) {
   link->ejectFlag = 0;
   int result = MapSpawnResult(spawn);
   // Only the EVA branch can run here (the docked vessel is skipped).
-  if (result == 1) {
+  if (result == kEvaLeft) {
     CrewCopyText(lastLeftName_, sizeof lastLeftName_, m.name, kCrewNameSize - 1);
     RemoveMember(lastLeftName_);
   }

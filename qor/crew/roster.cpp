@@ -10,7 +10,7 @@ namespace {
 
 const char kNoText[] = "";
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int Clamp(int v, CrewRange r) { return v < r.low ? r.low : (v > r.high ? r.high : v); }
 
 void AddOwnerMass(OBJHANDLE owner, double dm) {
   if (owner != nullptr) oapiSetEmptyMass(owner, oapiGetEmptyMass(owner) + dm);
@@ -22,19 +22,19 @@ int CrewManager::Bind(OBJHANDLE owner) {
   const int index = CrewLinkNextFree();
   CrewLink* link = CrewLinkAt(index);
   if (link != nullptr) link->Reset(owner);
-  if (!CrewAddonModulePresent()) return -999;
-  if (link == nullptr) return -1;
-  if (owner == nullptr || oapiGetVesselInterface(owner) == nullptr) return -1;
+  if (!CrewAddonModulePresent()) return kBindNoCrewAddon;
+  if (link == nullptr) return kBindNoOwner;
+  if (owner == nullptr || oapiGetVesselInterface(owner) == nullptr) return kBindNoOwner;
 
   std::memset(roster_, 0, sizeof roster_);
   state_ = 0;
   count_ = 0;
-  seatCount_ = 8;
+  seatCount_ = kBoundSeatCount;
   totalWeight_ = 0;
   loadedLineCounter_ = -1;
   crewAirlockState_ = 0;
-  fixedCrewParameter_ = 100;
-  CrewCopyText(crewVesselMesh_, sizeof crewVesselMesh_, "UMmu\\UMMu", kCrewMeshSize - 1);
+  fixedCrewParameter_ = kFixedCrewParameter;
+  CrewCopyText(crewVesselMesh_, sizeof crewVesselMesh_, kDefaultCrewVesselMesh, kCrewMeshSize - 1);
   evaPosition_ = _V(0, 0, 3);
   evaRotation_ = _V(0, 0, 0);
   ejectPosition_ = _V(0, 0, 0);
@@ -49,7 +49,7 @@ int CrewManager::Bind(OBJHANDLE owner) {
 
   state_ = kBound;
   CrewLinkTake();
-  return 1;
+  return kBindDone;
 }
 
 bool CrewManager::Ready() const { return state_ == (kBound | kAirlockDefined); }
@@ -75,9 +75,9 @@ int CrewManager::AddMember(const char* name, int age, int pulse, int weight, con
   }
   CrewCopyText(m.role, sizeof m.role, role, kCrewRoleSize - 1);
   CrewCleanRole(m.role);
-  m.age = Clamp(age, 1, 140);
-  m.pulse = Clamp(pulse, 0, 180);
-  m.weight = Clamp(weight, 5, 300);
+  m.age = Clamp(age, kRosterAge);
+  m.pulse = Clamp(pulse, kRosterPulse);
+  m.weight = Clamp(weight, kRosterWeight);
   ++count_;
   totalWeight_ += m.weight;
   AddOwnerMass(owner_, m.weight);
@@ -131,7 +131,7 @@ int CrewManager::MemberAge(int slot) const {
 
 int CrewManager::SetMemberPulse(int slot, int pulse) {
   if (Slot(slot) == nullptr) return -1;
-  roster_[slot].pulse = Clamp(pulse, 0, 130);
+  roster_[slot].pulse = Clamp(pulse, kSetPulse);
   return 1;
 }
 

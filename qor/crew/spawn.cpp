@@ -34,13 +34,34 @@ void Orient(OBJHANDLE vessel, const VECTOR3& rot) {
   v->SetRotationMatrix(Mul(Mul(Mul(r, mx), my), mz));
 }
 
-int Replace(int v, int lo, int hi, int replacement) { return (v < lo || v > hi) ? replacement : v; }
+// What the crew add-on takes, and what it is given instead of a value it
+// cannot take (replaced, not clamped).
+struct TravelRule {
+  int low, high, replacement;
+};
+constexpr TravelRule kTravellingAge = {0, 120, 41};
+constexpr TravelRule kTravellingPulse = {0, 140, 60};
+constexpr TravelRule kTravellingParameter = {0, 4000, 100};
+
+int Replace(int v, TravelRule rule) {
+  return (v < rule.low || v > rule.high) ? rule.replacement : v;
+}
 
 }  // namespace
 
-int TravellingAge(int age) { return Replace(age, 0, 120, 41); }
-int TravellingPulse(int pulse) { return Replace(pulse, 0, 140, 60); }
-int TravellingParameter(int parameter) { return Replace(parameter, 0, 4000, 100); }
+int TravellingAge(int age) { return Replace(age, kTravellingAge); }
+int TravellingPulse(int pulse) { return Replace(pulse, kTravellingPulse); }
+int TravellingParameter(int parameter) { return Replace(parameter, kTravellingParameter); }
+
+VESSELSTATUS CrewVesselTemplate(const VESSEL& from) {
+  VESSELSTATUS vs;
+  std::memset(&vs, 0, sizeof vs);
+  from.GetStatus(vs);
+  vs.fuel = 1.0;
+  vs.eng_main = 0.0;
+  vs.eng_hovr = 0.0;
+  return vs;
+}
 
 void CrewVesselBaseName(const CrewMember& member, char* out, size_t size) {
   if (size == 0) return;
@@ -67,7 +88,7 @@ int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int 
   age = TravellingAge(age);
   parameter = TravellingParameter(parameter);
   pulse = TravellingPulse(pulse);
-  if (ownerInterface == nullptr) return -3;
+  if (ownerInterface == nullptr) return kSpawnNoInterface;
   if (baseName == nullptr) baseName = "";
 
   if (skipDockedVessel == 0 && ownerInterface->DockCount() != 0) {
@@ -82,12 +103,7 @@ int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int 
   ownerInterface->GetAngularVel(avel);
   double w = 5.0 * (std::fabs(avel.x) + std::fabs(avel.y));
 
-  VESSELSTATUS vs;
-  std::memset(&vs, 0, sizeof vs);
-  ownerInterface->GetStatus(vs);
-  vs.fuel = 1.0;
-  vs.eng_main = 0.0;
-  vs.eng_hovr = 0.0;
+  VESSELSTATUS vs = CrewVesselTemplate(*ownerInterface);
   VECTOR3 push = speed != nullptr ? _V(speed->x, speed->y, speed->z + w) : _V(0, 0, w);
   VECTOR3 pushGlobal = {0, 0, 0};
   ownerInterface->GlobalRot(push, pushGlobal);
@@ -113,5 +129,5 @@ int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int 
 
   OBJHANDLE vessel = CreateCrewVessel(vesselName, vs, rotation);
   // A crew vessel that the host did not make means the member never left.
-  return vessel != nullptr ? 1 : kSpawnNoVessel;
+  return vessel != nullptr ? kSpawnWalked : kSpawnNoVessel;
 }

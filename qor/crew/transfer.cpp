@@ -56,9 +56,9 @@ int CrewLink::DockedFreeSeats() {
 int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int age, int parameter,
                                   int pulse, int weight, const VECTOR3* rotation) {
   VESSEL* v = oapiGetVesselInterface(receiver);
-  if (v == nullptr) return -3;
+  if (v == nullptr) return kSpawnNoInterface;
   DWORD n = v->AttachmentCount(false);
-  if (n == 0) return -1;
+  if (n == 0) return kSpawnReceiverTakesNoCrew;
   bool closedSeen = false;
   bool found = false;
   VECTOR3 pos = {0, 0, 0}, dir = {0, 0, 0}, rot = {0, 0, 0};
@@ -72,7 +72,7 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
       closedSeen = true;
     }
   }
-  if (!found) return closedSeen ? -2 : -1;
+  if (!found) return closedSeen ? kSpawnReceiverClosed : kSpawnReceiverTakesNoCrew;
 
   // "UMmuT" + the receiver's name must reach the receiver whole, or it would
   // not know the crew vessel as its own: such a transfer is refused. So is a
@@ -81,12 +81,7 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
   if (!ReceiverCanRecogniseItsName(receiverName)) return kSpawnNoVessel;
   if (TransferPending()) return kSpawnNoVessel;
 
-  VESSELSTATUS vs;
-  std::memset(&vs, 0, sizeof vs);
-  v->GetStatus(vs);
-  vs.fuel = 1.0;
-  vs.eng_main = 0.0;
-  vs.eng_hovr = 0.0;
+  VESSELSTATUS vs = CrewVesselTemplate(*v);
   VECTOR3 centre = _V((pos.x + pos.y) / 2, (pos.z + dir.x) / 2, (dir.y + dir.z) / 2);
   v->Local2Rel(centre, vs.rpos);
   vs.status = 0;
@@ -110,12 +105,12 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
     // The member stays aboard, so nothing may carry them over as well.
     if (vessel != nullptr) oapiDeleteVessel(vessel, nullptr);
     RemoveExchangeFile(kTransferFile);
-    return 3;
+    return kSpawnNoCrewVessel;
   }
   crewVessel->CreateAttachment(true, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0), "U-Mm",
                                false);
   CrewCopyText(sentVesselName, sizeof sentVesselName, vesselName, kCrewVesselNameMax);
-  return 2;
+  return kSpawnTransferred;
 }
 
 bool ReceiverCanRecogniseItsName(const char* name) {
