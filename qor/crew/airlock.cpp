@@ -3,10 +3,8 @@
 #include <cstring>
 
 #include "crew/airlock_table.h"
-#include "crew/base_crew.h"
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
-#include "module/qor.h"
 
 namespace {
 
@@ -111,21 +109,3 @@ int CrewManager::SetCrewVesselMesh(const char* mesh) {
 }
 
 const char* CrewManager::CrewVesselMesh() const { return crewVesselMesh_; }
-
-void ApplyAirlock(QOR& base) {
-  CrewManager& crew = base.crew;
-  int door = crew.GetAirlockOpen();
-  const int index = base.crewSelection.ActiveAirlock();
-  crew.SetTransferDock(index);
-  const AirlockRow* row = AirlockAt(index);
-  if (row == nullptr) return;
-  crew.SetAirlockBox(door, row->box[0], row->box[1], row->box[2], row->box[3], row->box[4],
-                     row->box[5]);
-  crew.SetEvaPlacement(row->evaPosition, row->evaRotation);
-  base.crewSelection.appliedAirlockIndex_ = index;
-}
-
-void CycleActiveAirlock(QOR& base, int step) {
-  int32_t& active = base.crewSelection.activeAirlockIndex_;
-  active = (active + step + kPadCount) % kPadCount;
-}

@@ -2,12 +2,9 @@
 // transfer vessels that a docked vessel addresses to this base.
 #include <cstring>
 
-#include "crew/base_crew.h"
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
 #include "crew/exchange_record.h"
-#include "module/message_line.h"
-#include "module/qor.h"
 
 namespace {
 
@@ -188,24 +185,4 @@ int CrewManager::ProcessArrivals() {
   CrewCopyText(lastEnteredName_, sizeof lastEnteredName_, member.name, kCrewNameMaxAdd);
   AddMember(member.name, link->arrivalAge, link->arrivalPulse, link->arrivalWeight, member.role);
   return found == kArrivalTransferredIn ? kArrivalTransferredIn : kArrivalWalkedIn;
-}
-
-void ReportArrivals(QOR& base) {
-  const int arrived = base.crew.ProcessArrivals();
-  if (arrived != kArrivalWalkedIn && arrived != kArrivalTransferredIn) return;
-  const char* name = base.crew.LastEnteredName();
-  if (arrived == kArrivalWalkedIn) {
-    WriteMessage(base, "%s \"%s\" aged %i entered into our ship", base.crew.RoleOf(name), name,
-                 base.crew.AgeOf(name));
-  } else {
-    WriteMessage(base, "%s \"%s\" aged %i was transfered to our ship", base.crew.RoleOf(name), name,
-                 base.crew.AgeOf(name));
-  }
-}
-
-void ReportReturnedCrew(QOR& base, double simdt) {
-  if (base.crew.TrackPendingTransfer(simdt) != 1) return;
-  const char* name = base.crew.LastEnteredName();
-  WriteMessage(base, "%s \"%s\" aged %i came back aboard, the transfer did not arrive",
-               base.crew.RoleOf(name), name, base.crew.AgeOf(name));
 }

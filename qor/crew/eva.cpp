@@ -1,11 +1,8 @@
 // EVA and eject: a member leaves the base as a crew vessel of the crew add-on,
 // or moves into a vessel docked at the transfer dock.
-#include "crew/airlock_table.h"
-#include "crew/base_crew.h"
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
 #include "crew/crew_vessel.h"
-#include "module/qor.h"
 
 namespace {
 
@@ -97,9 +94,4 @@ int CrewManager::Eject(const char* name) {
     RemoveMember(lastLeftName_);
   }
   return result;
-}
-
-int EvaWithRoleMesh(QOR& base, const char* name) {
-  base.crew.SetCrewVesselMesh(RoleMesh(base.crew.RoleOf(name)));
-  return base.crew.EvaOrTransfer(name);
 }
