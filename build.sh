@@ -4,6 +4,7 @@
 #   ./build.sh demo    build and run the demo in the stand-in host
 #                      (./build.sh demo play: live play in the terminal)
 #   ./build.sh test    build and run every test
+#   ./build.sh test-quick  build and run every test but the soak (ctest -LE soak)
 #   ./build.sh build   build only
 #   ./build.sh bench   build and run the benchmarks (BENCHMARKS.md)
 #   ./build.sh callgrind  build and count instructions per frame (BENCHMARKS.md)
@@ -52,7 +53,13 @@ case "${1:-demo}" in
     setup; configure_and_build qorsim; shift || true
     # With no arguments qorsim tells its bundled demo; any arguments go to it.
     exec "$build/qorsim" "$@" ;;
-  test) setup; configure_and_build; ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
+  test)
+    setup; configure_and_build
+    echo "the soak takes about 30 s; ./build.sh test-quick (or ctest -LE soak) runs everything else"
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
+  test-quick)
+    setup; configure_and_build
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE soak ;;
   bench)
     # The per-frame budget in time (Google Benchmark); any arguments go to
     # qor_bench. See BENCHMARKS.md.
@@ -66,5 +73,5 @@ case "${1:-demo}" in
     # The per-frame budget in instructions (valgrind); see BENCHMARKS.md.
     setup; configure_and_build; shift || true
     exec "$here/bench/callgrind.sh" "$build" "$@" ;;
-  *) echo "usage: $0 demo|test|build|setup|bench|callgrind" >&2; exit 2 ;;
+  *) echo "usage: $0 demo|test|test-quick|build|setup|bench|callgrind" >&2; exit 2 ;;
 esac

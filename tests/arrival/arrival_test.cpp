@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "make_vessel.h"
 #include "sandbox.h"
 #include "world.h"
 
@@ -28,19 +29,11 @@ sim::World& W() { return sim::World::Get(); }
 
 using Crew = std::vector<std::string>;
 
-OBJHANDLE Make(const std::string& name, const std::string& className,
-               const std::vector<std::string>& lines) {
-  std::string error;
-  OBJHANDLE h = W().CreateVesselFromLines(name, className, lines, &error);
-  EXPECT_NE(h, nullptr) << name << ": " << error;
-  return h;
-}
-
 // A base at the world's origin, with the given crew records (none: empty roster).
 OBJHANDLE MakeBase(const std::string& name, const Crew& records) {
   std::vector<std::string> lines = {"STATUS Landed"};
   for (const std::string& r : records) lines.push_back("UMMUCREW " + r);
-  return Make(name, "QOR", lines);
+  return MakeVessel(name, "QOR", lines);
 }
 
 // Door state as the base publishes it on its crew airlock attachment.
@@ -68,7 +61,7 @@ OBJHANDLE WalkingCrew(const std::string& name, const VECTOR3& data, OBJHANDLE ba
                       const VECTOR3& local) {
   char point[128];
   std::snprintf(point, sizeof point, "DATAPOINT %.17g %.17g %.17g", data.x, data.y, data.z);
-  OBJHANDLE h = Make(name, "UMmu", {"STATUS Landed", point});
+  OBJHANDLE h = MakeVessel(name, "UMmu", {"STATUS Landed", point});
   W().Place(h, base, local);
   return h;
 }
@@ -76,7 +69,7 @@ OBJHANDLE WalkingCrew(const std::string& name, const VECTOR3& data, OBJHANDLE ba
 // A transfer vessel as a sending vessel makes it: named "UMmuT" + receiver,
 // with the crew data point added after its creation.
 OBJHANDLE TransferVessel(const std::string& receiver, const VECTOR3& data, OBJHANDLE base) {
-  OBJHANDLE h = Make("UMmuT" + receiver, "UMmu", {"STATUS Landed"});
+  OBJHANDLE h = MakeVessel("UMmuT" + receiver, "UMmu", {"STATUS Landed"});
   VESSEL* v = oapiGetVesselInterface(h);
   v->CreateAttachment(true, data, _V(0, 0, 0), _V(0, 0, 0), "U-Mm", false);
   W().Place(h, base, _V(0, 0, 0));
@@ -270,7 +263,7 @@ OBJHANDLE PointVessel(const Sandbox& box, const std::string& className, const st
   }
   std::vector<std::string> lines = {"STATUS Landed"};
   for (const std::string& point : points) lines.push_back("ATTACH " + point);
-  OBJHANDLE h = Make(name, className, lines);
+  OBJHANDLE h = MakeVessel(name, className, lines);
   W().Place(h, base, local);
   return h;
 }
@@ -316,7 +309,7 @@ TEST(Arrival, CrewVesselStillWaitingToOfferItsDataStaysOutside) {
   // point back: its last child-side point is not the crew data point.
   // The base stands at the origin, unturned: its frame is the scenario's.
   OBJHANDLE waiting =
-      Make("UMmu_Ann", "UMmu", {"STATUS Landed", "RPOS -73.89719 -19.971 620.3109"});
+      MakeVessel("UMmu_Ann", "UMmu", {"STATUS Landed", "RPOS -73.89719 -19.971 620.3109"});
   std::string lastChild;
   for (const sim::AttachmentView& a : W().Attachments(waiting)) {
     if (a.toparent) lastChild = a.id;

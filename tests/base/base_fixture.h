@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hostapi.h"
+#include "make_vessel.h"
 #include "sandbox.h"
 #include "world.h"
 
@@ -35,13 +36,7 @@ constexpr double kLiftSpeed = 0.2;
 constexpr double kLiftTravel = 17.281;
 constexpr double kPadBaseHeight = -21.143;
 
-inline OBJHANDLE MakeVessel(const std::string& name, const std::string& cls,
-                            const std::vector<std::string>& lines = {}) {
-  std::string error;
-  OBJHANDLE h = W().CreateVesselFromLines(name, cls, lines, &error);
-  EXPECT_NE(h, nullptr) << name << ": " << error;
-  return h;
-}
+using ::MakeVessel;
 
 class BaseTest : public testing::Test {
  protected:

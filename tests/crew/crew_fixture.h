@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "make_vessel.h"
 #include "sandbox.h"
 #include "world.h"
 
@@ -77,10 +78,7 @@ class Scene {
 
   OBJHANDLE MakeVessel(const std::string& name, const std::string& cls,
                        const std::vector<std::string>& lines = {}) {
-    std::string error;
-    OBJHANDLE h = w.CreateVesselFromLines(name, cls, lines, &error);
-    EXPECT_NE(h, nullptr) << name << ": " << error;
-    return h;
+    return ::MakeVessel(name, cls, lines);
   }
 
   // Presses a key on the focus vessel and returns the message the base then

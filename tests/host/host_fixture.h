@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "make_vessel.h"
 #include "sandbox.h"
 #include "world.h"
 
@@ -15,9 +16,7 @@ class HostTest : public ::testing::Test {
  protected:
   OBJHANDLE Make(const std::string& name, const std::string& className,
                  const std::vector<std::string>& lines = {}) {
-    std::string error;
-    OBJHANDLE h = world.CreateVesselFromLines(name, className, lines, &error);
-    EXPECT_NE(h, nullptr) << error;
+    OBJHANDLE h = MakeVessel(name, className, lines);
     if (h != nullptr && className == "HostProbe" && takeLog_ == nullptr) FindProbeLog(h);
     return h;
   }

@@ -97,7 +97,7 @@ TEST_P(HeapFrame, TheStepAllocatesNothing) {
   }
   OBJHANDLE walker = nullptr;
   if (c.walkIn) {
-    walker = Make("UMmu_Eng-Bram_Oakhill", "UMmu", {"DATAPOINT 27 67 55"});
+    walker = MakeVessel("UMmu_Eng-Bram_Oakhill", "UMmu", {"DATAPOINT 27 67 55"});
     W().Place(walker, base_, {-73.89719, -19.971, 620.3109});  // Airlock1's EVA position
   }
   // Scan and quiet frames alike; the first 0.3 s frame scans.
@@ -126,7 +126,7 @@ TEST_F(HeapTest, TheArrivalOfATransferReadsItsRecordThroughOneStreamAlone) {
   record[92] = 45;
   box_->WriteFile("config/UMmutmpT.cfg", record);
   OpenAirlock();  // the long frame scans: the transfer comes after it
-  OBJHANDLE transfer = Make("UMmuTDunehold", "UMmu", {"STATUS Landed"});
+  OBJHANDLE transfer = MakeVessel("UMmuTDunehold", "UMmu", {"STATUS Landed"});
   oapiGetVesselInterface(transfer)->CreateAttachment(true, _V(25, 70, 45), _V(0, 0, 0), _V(0, 0, 0),
                                                      "U-Mm", false);
   const int stream = FileStreamAllocations(box_->Path("config/probe.tmp"));

@@ -42,7 +42,7 @@ TEST_P(AtRestFrame, MakesExactlyTheCallsOfItsStep) {
   const RestCase& c = GetParam();
   MakeBase();
   AddShips(20, 1);
-  OBJHANDLE other = Make("Watcher", "Visitor");
+  OBJHANDLE other = MakeVessel("Watcher", "Visitor");
   W().SetFocus(c.focus ? base_ : other);
   W().SetGroundContact(base_, c.ground);
   W().Frame(0.02);
@@ -260,7 +260,8 @@ TEST_F(PerfTest, TheAttachSearchEndsAtTheFirstPointInRange) {
   AddShips(4, 1);
   // Shuttle on pad 1, as the bundled scenario lands it; the ships made after
   // it are never asked.
-  Make("Shuttle1", "Visitor", {"STATUS Landed", "RPOS -11.03 -19.12 578.1", "ATTACH APR1 0 -2 0"});
+  MakeVessel("Shuttle1", "Visitor",
+             {"STATUS Landed", "RPOS -11.03 -19.12 578.1", "ATTACH APR1 0 -2 0"});
   AddShips(10, 2);
   const uint64_t before = 1 + 4 + 1;  // vessels up to the shuttle
   const Expected e = Plus(Search(before, 4 + 1, true),

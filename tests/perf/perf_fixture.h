@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hostapi.h"
+#include "make_vessel.h"
 #include "sandbox.h"
 #include "world.h"
 
@@ -86,17 +87,9 @@ class PerfTest : public testing::Test {
   void TearDown() override { box_.reset(); }
   virtual SandboxOptions Options() const { return SandboxOptions(); }
 
-  OBJHANDLE Make(const std::string& name, const std::string& cls,
-                 const std::vector<std::string>& lines = {}) {
-    std::string error;
-    OBJHANDLE h = W().CreateVesselFromLines(name, cls, lines, &error);
-    EXPECT_NE(h, nullptr) << name << ": " << error;
-    return h;
-  }
-
   // The base first, as every other vessel is placed by it.
   OBJHANDLE MakeBase(const std::vector<std::string>& lines = {}) {
-    base_ = Make("Dunehold", "QOR", lines);
+    base_ = MakeVessel("Dunehold", "QOR", lines);
     W().SetFocus(base_);
     return base_;
   }
@@ -109,7 +102,7 @@ class PerfTest : public testing::Test {
       std::vector<std::string> lines;
       for (int p = 0; p < points; ++p)
         lines.push_back("ATTACH APR" + std::to_string(p) + " 0 -2 0");
-      Make("Ship" + std::to_string(ships_++), "Visitor", lines);
+      MakeVessel("Ship" + std::to_string(ships_++), "Visitor", lines);
     }
   }
 
@@ -117,7 +110,7 @@ class PerfTest : public testing::Test {
   // member (the crew data point) from the start.
   void AddCrewOutside(int n) {
     for (int k = 0; k < n; ++k)
-      Make("UMmu_Sec-Walker_" + std::to_string(crew_++), "UMmu", {"DATAPOINT 30 70 80"});
+      MakeVessel("UMmu_Sec-Walker_" + std::to_string(crew_++), "UMmu", {"DATAPOINT 30 70 80"});
   }
 
   int Key(DWORD key) { return W().KeyDown(key, nullptr); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "make_vessel.h"
 #include "sandbox.h"
 #include "world.h"
 
@@ -18,10 +19,7 @@ constexpr double kMassTolerance = 1e-3;  // far below one kilogram, above the ro
 sim::World& W() { return sim::World::Get(); }
 
 OBJHANDLE MakeBase(const std::string& name, const std::vector<std::string>& lines) {
-  std::string error;
-  OBJHANDLE h = W().CreateVesselFromLines(name, "QOR", lines, &error);
-  EXPECT_NE(h, nullptr) << error;
-  return h;
+  return MakeVessel(name, "QOR", lines);
 }
 
 std::string Record(const std::string& value) { return "UMMUCREW " + value; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hostapi.h"
+#include "make_vessel.h"
 #include "sandbox.h"
 #include "sound_probe.h"
 #include "world.h"
@@ -37,12 +38,7 @@ inline std::string Repeat(const std::string& text, int times) {
   return out;
 }
 
-inline OBJHANDLE MakeBase(const std::string& name) {
-  std::string error;
-  OBJHANDLE base = sim::World::Get().CreateVesselFromLines(name, "QOR", {}, &error);
-  EXPECT_NE(base, nullptr) << error;
-  return base;
-}
+inline OBJHANDLE MakeBase(const std::string& name) { return MakeVessel(name, "QOR"); }
 
 // The calls the base's set-up makes for a base with this id and name.
 inline std::vector<std::string> SetupCalls(int id, const std::string& name) {

@@ -20,7 +20,8 @@ Sandbox::Sandbox(const SandboxOptions& options) {
     return;
   }
   dir_ = pattern;
-  fs::copy(QOR_EXAMPLES_DIR, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(QOR_EXAMPLES_DIR, dir_,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::create_directories(fs::path(dir_) / "modules");
   fs::create_directories(fs::path(dir_) / "config");
   for (const auto& entry : fs::directory_iterator(QOR_MODULE_DIR)) {
