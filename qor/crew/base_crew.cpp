@@ -23,7 +23,7 @@ void ApplyAirlock(QOR& base) {
 
 void CycleActiveAirlock(QOR& base, int step) {
   int32_t& active = base.crewSelection.activeAirlockIndex_;
-  active = (active + step + kPadCount) % kPadCount;
+  active = (active + step + kAirlockCount) % kAirlockCount;
 }
 
 int EvaWithRoleMesh(QOR& base, const char* name) {
@@ -32,6 +32,7 @@ int EvaWithRoleMesh(QOR& base, const char* name) {
 }
 
 void ReportArrivals(QOR& base) {
+  if (!base.crew.ArrivalsPossible()) return;
   const int arrived = base.crew.ProcessArrivals();
   if (arrived != kArrivalWalkedIn && arrived != kArrivalTransferredIn) return;
   const char* name = base.crew.LastEnteredName();
@@ -45,6 +46,7 @@ void ReportArrivals(QOR& base) {
 }
 
 void ReportReturnedCrew(QOR& base, double simdt) {
+  if (!base.crew.TransferPending()) return;
   if (base.crew.TrackPendingTransfer(simdt) != 1) return;
   const char* name = base.crew.LastEnteredName();
   WriteMessage(base, "%s \"%s\" aged %i came back aboard, the transfer did not arrive",
