@@ -10,6 +10,11 @@
 #include <set>
 #include <sstream>
 
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "keys.h"
 #include "module_checks.h"
 #include "picture.h"
@@ -67,6 +72,49 @@ const IntegerRange* RangeOf(char kind) {
     if (r.kind == kind) return &r;
   return nullptr;
 }
+
+// The base's moving parts by name, beside the animation numbers the host
+// counts (the N-th animation the base creates): lifts, pad door leaves,
+// hatch leaves, airlock doors, the main door's three parts.
+struct NamedAnimation {
+  std::string name;
+  int number;
+};
+
+const std::vector<NamedAnimation>& NamedAnimations() {
+  static const std::vector<NamedAnimation> names = [] {
+    std::vector<NamedAnimation> n;
+    for (int pad = 1; pad <= 5; ++pad) {
+      const std::string p = "pad" + std::to_string(pad);
+      n.push_back({p + ".lift", pad});
+      n.push_back({p + ".doors", 6 + 2 * (pad - 1)});
+      n.push_back({p + ".doors.b", 7 + 2 * (pad - 1)});
+      n.push_back({p + ".hatch", 16 + 2 * (pad - 1)});
+      n.push_back({p + ".hatch.b", 17 + 2 * (pad - 1)});
+    }
+    for (int airlock = 1; airlock <= 5; ++airlock)
+      n.push_back({"airlock" + std::to_string(airlock) + ".door", 25 + airlock});
+    n.push_back({"main.door", 31});
+    n.push_back({"main.door.stage1", 32});
+    n.push_back({"main.door.left", 33});
+    return n;
+  }();
+  return names;
+}
+
+const NamedAnimation* AnimationNamed(const std::string& name) {
+  for (const NamedAnimation& n : NamedAnimations())
+    if (n.name == name) return &n;
+  return nullptr;
+}
+
+std::string AnimationName(int number) {
+  for (const NamedAnimation& n : NamedAnimations())
+    if (n.number == number) return n.name;
+  return "";
+}
+
+const char kBaseClass[] = "QOR";
 
 double Num(const Token& t) {
   double v = 0;
@@ -364,6 +412,21 @@ Outcome CmdVspeed(Session&, const std::vector<Token>& a) {
   return Done(W().NameOf(h) + " reports a vertical airspeed of " + Fmt(Num(a[1])) + " m/s");
 }
 
+// A file the script wrote, noted so that the run can say where it went, and
+// with --out copied beside the caller as soon as it is written.
+Outcome Written(Session& s, const std::string& path, const Token& named, Outcome o) {
+  s.written.push_back(named.text);
+  if (s.out.empty()) return o;
+  const fs::path inside = fs::path(path).lexically_relative(s.folder);
+  const fs::path copy = fs::path(s.out) / inside;
+  std::error_code ec;
+  fs::create_directories(copy.parent_path(), ec);
+  fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) return Error("cannot copy " + named.text + " to " + copy.string() + ": " + ec.message());
+  o.text += "; copied to " + (fs::path(s.outGiven) / inside).generic_string();
+  return o;
+}
+
 Outcome CmdSave(Session& s, const std::vector<Token>& a) {
   std::string path, rel, error;
   Outcome e;
@@ -373,7 +436,7 @@ Outcome CmdSave(Session& s, const std::vector<Token>& a) {
   if (!W().SaveScenario(rel, &error, &notes)) return Error("cannot save: " + error);
   std::string text = "scenario saved to " + a[0].text;
   for (const std::string& note : notes) text += "; " + note;
-  return Done(text);
+  return Written(s, path, a[0], Done(text));
 }
 
 Outcome CmdLoad(Session& s, const std::vector<Token>& a) {
@@ -423,8 +486,9 @@ Outcome CmdPicture(Session& s, const std::vector<Token>& a) {
     fs::remove(drawing, ignored);
     return Error(a[0].text + ": cannot write the picture (" + ec.message() + ")");
   }
-  return Done("picture of " + (view.found ? view.name : std::string("the vessels")) +
-              " from above drawn to " + a[0].text);
+  return Written(s, path, a[0],
+                 Done("picture of " + (view.found ? view.name : std::string("the vessels")) +
+                      " from above drawn to " + a[0].text));
 }
 
 bool CheckPictureName(const std::vector<Token>& a, std::string* error) {
@@ -459,14 +523,11 @@ Outcome CmdPrintAnims(Session&, const std::vector<Token>& a) {
   if (!Vessel(a[0], &h, &e)) return e;
   int n = W().AnimationCount(h);
   Outcome o = Done(Count(static_cast<size_t>(n), "animation") + " of " + W().NameOf(h) + ":");
-  std::string row;
+  const bool base = W().ClassOf(h) == kBaseClass;
   for (int i = 0; i < n; ++i) {
-    row +=
-        (row.empty() ? "" : "   ") + std::to_string(i + 1) + ": " + Fmt(W().AnimationState(h, i));
-    if ((i + 1) % 6 == 0 || i + 1 == n) {
-      o.detail.push_back(row);
-      row.clear();
-    }
+    const std::string name = base ? AnimationName(i + 1) : "";
+    o.detail.push_back("animation " + std::to_string(i + 1) + (name.empty() ? "" : " " + name) +
+                       ": " + Fmt(W().AnimationState(h, i)));
   }
   return o;
 }
@@ -552,10 +613,66 @@ Outcome CmdPrintSounds(Session& s, const std::vector<Token>&) {
 
 // ---------------------------------------------------------------- expect
 
+// The debug line after a `frame 0`, found in a copy of the process that
+// works in a copy of the folder, so that the run itself is not moved on.
+// False where it cannot be told.
+bool DebugLineAfterAFrame(double step, std::string* line) {
+#if defined(_WIN32)
+  (void)step;
+  (void)line;
+  return false;
+#else
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (ec) return false;
+  std::string copy = (fs::temp_directory_path(ec) / "qorsim-trial-XXXXXX").string();
+  if (ec || mkdtemp(copy.data()) == nullptr) return false;
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) {
+    fs::remove_all(copy, ec);
+    return false;
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_ends[0]);
+    fs::copy(here, copy, fs::copy_options::recursive, ec);
+    if (!ec && chdir(copy.c_str()) == 0) {
+      W().Frame(step);
+      const std::string seen = W().DebugLine();
+      ssize_t unused = write(pipe_ends[1], seen.data(), seen.size());
+      (void)unused;
+    }
+    close(pipe_ends[1]);
+    fs::remove_all(copy, ec);
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string got;
+  char buffer[512];
+  ssize_t n;
+  while (pid > 0 && (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+    got.append(buffer, static_cast<size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  const bool done =
+      pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  fs::remove_all(copy, ec);
+  *line = got;
+  return done;
+#endif
+}
+
 Outcome CmdExpectDebug(Session&, const std::vector<Token>& a) {
   std::string seen = W().DebugLine();
-  return Check(seen == a[0].text, "debug line " + Quote(seen),
-               "the debug line is " + Quote(seen) + ", expected " + Quote(a[0].text));
+  std::string failed = "the debug line is " + Quote(seen) + ", expected " + Quote(a[0].text);
+  // The base writes its message line to the host's in its frame, so a check
+  // right after a key sees it empty.
+  std::string next;
+  if (seen != a[0].text && seen.empty() && DebugLineAfterAFrame(0, &next) && next == a[0].text)
+    failed += " (the message reaches the debug line at the next frame; add `frame 0` first)";
+  return Check(seen == a[0].text, "debug line " + Quote(seen), failed);
 }
 
 Outcome CmdExpectHud(Session& s, const std::vector<Token>& a) {
@@ -587,15 +704,87 @@ Outcome CmdExpectAnim(Session&, const std::vector<Token>& a) {
   OBJHANDLE h;
   Outcome e;
   if (!Vessel(a[0], &h, &e)) return e;
-  long long n = Int(a[1]);
+  const NamedAnimation* named = AnimationNamed(a[1].text);
+  if (named && W().ClassOf(h) != kBaseClass)
+    return Error(a[1].text + " is a part of a base (class QOR); " + W().NameOf(h) +
+                 " is of class " + W().ClassOf(h));
+  long long n = named ? named->number : Int(a[1]);
+  // A part named is told with its number, so that either may be looked up.
+  const std::string what =
+      named ? "animation " + a[1].text + " (" + std::to_string(n) + ")" : "animation " + a[1].text;
   int count = W().AnimationCount(h);
   if (n < 1 || n > count)
-    return Failed(W().NameOf(h) + " has " + std::to_string(count) + " animations, no animation " +
-                  a[1].text);
+    return Failed(W().NameOf(h) + " has " + std::to_string(count) + " animations, no " + what);
   double v = W().AnimationState(h, static_cast<int>(n - 1));
-  return Check(std::fabs(v - Num(a[2])) <= 1e-9, "animation " + a[1].text + " at " + Fmt(v),
-               "animation " + a[1].text + " of " + W().NameOf(h) + " stands at " + Exact(v) +
-                   ", expected " + a[2].text);
+  return Check(
+      std::fabs(v - Num(a[2])) <= 1e-9, what + " at " + Fmt(v),
+      what + " of " + W().NameOf(h) + " stands at " + Exact(v) + ", expected " + a[2].text);
+}
+
+// The roster as the vessel's saved scenario block gives it: the host's view.
+std::vector<std::string> SavedCrew(OBJHANDLE h, std::vector<std::string>* transfers) {
+  static const std::string crew = "UMMUCREW ", transfer = "UMMUTRANSFER ";
+  std::vector<std::string> tokens;
+  for (const std::string& line : W().SavedLines(h)) {
+    size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos) continue;
+    const std::string l = line.substr(b);
+    if (l.compare(0, crew.size(), crew) == 0) {
+      tokens.push_back(l.substr(crew.size()));
+    } else if (transfers && l.compare(0, transfer.size(), transfer) == 0) {
+      transfers->push_back(l.substr(transfer.size()));
+    }
+  }
+  for (std::string& t : tokens)
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\r')) t.pop_back();
+  return tokens;
+}
+
+// "Capt-Jory_Penmark-41-65-74" as a person reads it.
+std::string ReadableCrew(const std::string& token) {
+  std::vector<std::string> f;
+  size_t from = 0;
+  for (size_t at; (at = token.find('-', from)) != std::string::npos; from = at + 1)
+    f.push_back(token.substr(from, at - from));
+  f.push_back(token.substr(from));
+  if (f.size() != 5) return token;
+  std::string name = f[1];
+  for (char& c : name)
+    if (c == '_') c = ' ';
+  return (f[0].empty() ? "" : f[0] + " ") + name + ", aged " + f[2] + ", pulse " + f[3] + ", " +
+         f[4] + " kg";
+}
+
+std::string CrewList(const std::vector<std::string>& tokens) {
+  if (tokens.empty()) return "nobody";
+  std::string list;
+  for (const std::string& t : tokens) list += (list.empty() ? "" : " ") + t;
+  return list;
+}
+
+Outcome CmdPrintCrew(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  std::vector<std::string> transfers;
+  std::vector<std::string> tokens = SavedCrew(h, &transfers);
+  Outcome o = Done(std::to_string(tokens.size()) + " aboard " + W().NameOf(h) +
+                   " as its saved UMMUCREW lines give them" + (tokens.empty() ? "" : ":"));
+  for (const std::string& t : tokens) o.detail.push_back(t + "  (" + ReadableCrew(t) + ")");
+  for (const std::string& t : transfers) o.detail.push_back("on the way: " + t);
+  return o;
+}
+
+Outcome CmdExpectCrew(Session&, const std::vector<Token>& a) {
+  OBJHANDLE h;
+  Outcome e;
+  if (!Vessel(a[0], &h, &e)) return e;
+  std::vector<std::string> wanted;
+  for (size_t i = 1; i < a.size(); ++i) wanted.push_back(a[i].text);
+  std::vector<std::string> seen = SavedCrew(h, nullptr);
+  return Check(
+      seen == wanted, "crew " + CrewList(seen),
+      W().NameOf(h) + " saves the crew " + CrewList(seen) + ", expected " + CrewList(wanted));
 }
 
 Outcome CmdExpectAttached(Session&, const std::vector<Token>& a) {
@@ -833,6 +1022,7 @@ const std::vector<Command> kCommands = {
     {"print debug", "", "print debug", CmdPrintDebug, nullptr},
     {"print hud", "", "print hud", CmdPrintHud, nullptr},
     {"print anims", "w", "print anims VESSEL", CmdPrintAnims, nullptr},
+    {"print crew", "w", "print crew VESSEL", CmdPrintCrew, nullptr},
     {"print attachments", "w", "print attachments VESSEL", CmdPrintAttachments, nullptr},
     {"print beacons", "w", "print beacons VESSEL", CmdPrintBeacons, nullptr},
     {"print camera", "w", "print camera VESSEL", CmdPrintCamera, nullptr},
@@ -842,7 +1032,9 @@ const std::vector<Command> kCommands = {
     {"print sounds", "", "print sounds", CmdPrintSounds, nullptr},
     {"expect debug", "t", "expect debug \"TEXT\"", CmdExpectDebug, nullptr},
     {"expect hud", "iitc?", "expect hud X Y \"TEXT\" [COLOUR]", CmdExpectHud, nullptr},
-    {"expect anim", "won", "expect anim VESSEL N VALUE", CmdExpectAnim, nullptr},
+    {"expect anim", "wmn", "expect anim VESSEL N|PART VALUE", CmdExpectAnim, nullptr},
+    {"expect crew", "wa*", "expect crew VESSEL [ROLE-NAME-AGE-PULSE-WEIGHT ...]", CmdExpectCrew,
+     nullptr},
     {"expect attached", "www", "expect attached VESSEL ID CHILD", CmdExpectAttached, nullptr},
     {"expect point", "wwnnn", "expect point VESSEL ID X Y Z", CmdExpectPoint, nullptr},
     {"expect beacon", "wos", "expect beacon VESSEL N on|off", CmdExpectBeacon, nullptr},
@@ -891,6 +1083,17 @@ bool CheckKind(char kind, const Token& t, std::string* error) {
       *error = "'" + t.text + "' is out of range (" + range->says + ")";
       return false;
     }
+    case 'm':
+      // An animation number, or a part of the base by name.
+      if (!t.quoted && AnimationNamed(t.text)) return true;
+      if (!t.quoted && !ParseInteger(t.text, &i)) {
+        *error = "'" + t.text +
+                 "' is neither an animation number nor a part of the base (pad1.lift, "
+                 "pad1.doors, pad1.doors.b, pad1.hatch, pad1.hatch.b, ... pad5, airlock1.door "
+                 "... airlock5.door, main.door, main.door.stage1, main.door.left)";
+        return false;
+      }
+      return CheckKind('o', t, error);
     case 't':
       if (t.quoted) return true;
       *error = "'" + t.text + "' must be a text in double quotes";

@@ -13,11 +13,14 @@ namespace qorsim {
 
 // What the runner knows across lines of one run.
 struct Session {
-  double step = 0.02;              // default frame length, seconds
-  sim::HudFont font;               // font of the HUD surface
-  std::string folder;              // the working folder (absolute)
-  std::deque<std::string> sounds;  // sound add-on calls not yet checked
-  std::vector<RunFile> runFiles;   // files of the folder no line may write over
+  double step = 0.02;                // default frame length, seconds
+  sim::HudFont font;                 // font of the HUD surface
+  std::string folder;                // the working folder (absolute)
+  std::deque<std::string> sounds;    // sound add-on calls not yet checked
+  std::vector<RunFile> runFiles;     // files of the folder no line may write over
+  std::string out;                   // --out: where saved files and pictures are copied (absolute)
+  std::string outGiven;              // the same as the caller named it
+  std::vector<std::string> written;  // saved files and pictures, as the script named them
 };
 
 // The result of one command.
@@ -32,7 +35,7 @@ struct Outcome {
 //   w word or quoted name   n number   t quoted text   s on|off   k key name
 //   a any token; integers (decimal or 0x), each kind with its range:
 //   i a 32-bit int   p a docking port (0-based)   o a 1-based index
-//   c a COLORREF
+//   c a COLORREF   m an animation number (1-based) or a part of the base by name
 // A `?` after a letter makes that argument optional; a `*` repeats it.
 struct Command {
   const char* name;     // one or two words: "run", "expect anim"

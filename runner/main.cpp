@@ -19,6 +19,7 @@
 #include "picture.h"
 #include "play.h"
 #include "script.h"
+#include "termination.h"
 #include "view.h"
 #include "working_folder.h"
 #include "world.h"
@@ -26,14 +27,20 @@
 namespace fs = std::filesystem;
 using qorsim::Outcome;
 
+// The project's version, given by the build.
+#ifndef QOR_VERSION
+#define QOR_VERSION "0.0.0-unversioned"
+#endif
+
 namespace {
 
 const char kUsage[] =
     "usage: qorsim [demo [--keep] [--picture FILE.svg]]\n"
+    "       qorsim --version\n"
     "       qorsim play [SCENARIO] [--sound VARIANT] [--no-crew-addon]\n"
     "       qorsim run SCENARIO [--script FILE] [--step SECONDS] [--hud-font H W]\n"
     "                           [--sound VARIANT] [--no-crew-addon] [--keep]\n"
-    "                           [--picture FILE.svg]\n"
+    "                           [--picture FILE.svg] [--out DIR]\n"
     "  qorsim alone, or qorsim demo, tells the bundled demo: a tour of the base.\n"
     "  play runs SCENARIO (the demo's when none is given) in real time in the\n"
     "  terminal, driven by the base's keys.\n"
@@ -44,6 +51,7 @@ const char kUsage[] =
     "  --sound VARIANT  put the sound add-on variant VARIANT into the working folder\n"
     "  --no-crew-addon  leave the crew add-on's module modules/UMmu.dll out\n"
     "  --keep           keep the working folder and print its path\n"
+    "  --out DIR        copy each file the script saves or draws into DIR (made if need be)\n"
     "  --picture FILE.svg  draw the base from above when the run ends (demo: at its end)\n";
 
 enum Status { kHeld = 0, kFailed = 1, kError = 2 };
@@ -56,6 +64,7 @@ struct Options {
   bool crewAddon = true;
   bool keep = false;
   std::string picture;
+  std::string out;  // where the script's saved files and pictures are copied
 };
 
 int Usage(const std::string& why) {
@@ -85,6 +94,10 @@ bool SvgName(const std::string& f) {
 int ParseOptions(int argc, char** argv, Options* o) {
   if (argc < 2) return Usage("nothing to do");
   std::string verb = argv[1];
+  if (verb == "--version" || verb == "version") {
+    std::cout << "qorsim " << QOR_VERSION << "\n";
+    return kHeld;
+  }
   if (verb == "--help" || verb == "-h" || verb == "help") {
     std::cout << kUsage << "Script lines (# starts a comment):\n";
     for (const qorsim::Command& c : qorsim::Commands()) std::cout << "  " << c.grammar << "\n";
@@ -111,6 +124,9 @@ int ParseOptions(int argc, char** argv, Options* o) {
       o->crewAddon = false;
     } else if (a == "--keep") {
       o->keep = true;
+    } else if (a == "--out" && value(1)) {
+      o->out = argv[++i];
+      if (o->out.empty()) return Usage("--out needs a folder");
     } else if (a == "--picture" && value(1)) {
       o->picture = argv[++i];
       if (!SvgName(o->picture)) return Usage("--picture needs a file name ending in .svg");
@@ -153,7 +169,8 @@ std::string VesselList() {
 }
 
 void Transcribe(const qorsim::ScriptLine& line, const Outcome& o) {
-  std::printf("%4d  %s  =>  %s\n", line.number, line.source.c_str(), o.text.c_str());
+  std::printf("%4d  %s  =>  %s\n", line.number, line.source.c_str(),
+              qorsim::Escaped(o.text).c_str());
   for (const std::string& d : o.detail) std::printf("        %s\n", d.c_str());
   std::fflush(stdout);
 }
@@ -164,6 +181,7 @@ int RunScript(qorsim::Session& session, const std::vector<qorsim::ScriptLine>& l
   int held = 0;
   for (const qorsim::ScriptLine& line : lines) {
     Outcome o = qorsim::RunLine(session, line);
+    if (o.kind != Outcome::Done) o.text = qorsim::Escaped(o.text);
     if (o.kind == Outcome::Error) {
       std::printf("%4d  %s  =>  error: %s\n", line.number, line.source.c_str(), o.text.c_str());
       std::cerr << file << ":" << line.number << ": " << o.text << "\n";
@@ -205,7 +223,8 @@ int RunInteractive(qorsim::Session& session) {
       Transcribe(line, o);
     } else {
       if (o.kind == Outcome::Failed) status = kFailed;
-      std::cerr << (o.kind == Outcome::Failed ? "FAILED: " : "error: ") << o.text << "\n";
+      std::cerr << (o.kind == Outcome::Failed ? "FAILED: " : "error: ") << qorsim::Escaped(o.text)
+                << "\n";
     }
   }
   std::printf("\n");
@@ -265,6 +284,20 @@ int Run(const Options& o, const char* argv0) {
     session.font = o.font;
     session.folder = folder.Dir();
     session.runFiles = folder.RunFiles();
+    if (!o.out.empty()) {
+      // The caller names the folder from their own folder.
+      fs::path out = fs::path(o.out).is_absolute() ? fs::path(o.out) : fs::path(caller) / o.out;
+      std::error_code ec;
+      fs::create_directories(out, ec);
+      if (!fs::is_directory(out)) {
+        std::cerr << "qorsim: --out " << o.out << ": cannot make the folder\n";
+        world.Clear();
+        fs::current_path(caller, ec);
+        return kError;
+      }
+      session.out = out.string();
+      session.outGiven = o.out;
+    }
     std::printf("qorsim: %s in a fresh working folder: %s; focus %s; frames of %g s\n",
                 o.scenario.c_str(), VesselList().c_str(),
                 world.Focus() ? world.NameOf(world.Focus()).c_str() : "none", o.step);
@@ -274,7 +307,18 @@ int Run(const Options& o, const char* argv0) {
     if (loading_sounds)
       std::printf("qorsim: %zu sound calls while loading, checked by expect sound\n",
                   loading_sounds);
+    // The first line run may take long; the caller sees the run has begun.
+    std::fflush(stdout);
     status = interactive ? RunInteractive(session) : RunScript(session, lines, script_name);
+    if (!session.written.empty() && !o.keep && o.out.empty()) {
+      std::string list;
+      for (const std::string& f : session.written)
+        if (list.find(" " + f + ",") == std::string::npos) list += " " + f + ",";
+      list.pop_back();
+      std::cerr << "qorsim: the files the script wrote (" << list.substr(1)
+                << ") go with the working folder; --out DIR copies them there, --keep keeps "
+                   "the folder\n";
+    }
     if (!o.picture.empty() && status != kError) {
       // The caller names the file from their own folder.
       fs::path picture =
@@ -354,6 +398,7 @@ int Dispatch(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qorsim::WatchTerminationSignals();
   // A file system refusal (no temporary folder, a path too long) is an
   // error of the run, not a crash.
   try {

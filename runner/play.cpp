@@ -8,19 +8,25 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "demo_files.h"
 #include "keys.h"
+#include "picture.h"
 #include "play_screen.h"
+#include "sound_probe.h"
+#include "termination.h"
 #include "view.h"
 #include "working_folder.h"
 #include "world.h"
@@ -49,21 +55,42 @@ void Say(const char* text) {
   (void)unused;
 }
 
-// An interrupt or a crash: give the terminal back, then let the signal do
-// what it would have done.
+// A crash: give the terminal back, then let the signal do what it would
+// have done.
 void OnSignal(int sig) {
   GiveBackTerminal();
-  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP)
-    Say("qorsim play: interrupted; the terminal is restored\n");
-  else
-    Say("qorsim play: the simulation crashed; the terminal is restored\n");
+  Say("qorsim play: the simulation crashed; the terminal is restored\n");
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
+// Ctrl+C, SIGTERM and SIGHUP are watched on a thread of termination.cpp,
+// which also removes the working folder. curses belongs to the main thread,
+// which would take the screen again at its next getch: it is asked to give
+// the terminal back itself, and only when it does not answer in time (a long
+// frame) does this thread do it.
+std::atomic<bool> g_endAsked{false}, g_endDone{false};
+
+void OnTermination() {
+  if (!g_screenTaken) return;
+  g_endAsked = true;
+  for (int i = 0; i < 100 && !g_endDone; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!g_endDone) GiveBackTerminal();
+  Say("qorsim play: interrupted; the terminal is restored\n");
+}
+
+// On the main thread: the process is about to end by a signal.
+void AnswerTermination() {
+  if (!g_endAsked) return;
+  GiveBackTerminal();
+  g_endDone = true;
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
 void CatchSignals() {
-  const int signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                         SIGABRT, SIGBUS,  SIGFPE, SIGILL};
+  RestoreOnTermination(OnTermination);
+  const int signals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
   for (int sig : signals) {
     struct sigaction a;
     std::memset(&a, 0, sizeof a);
@@ -122,33 +149,218 @@ void Draw(const std::vector<ScreenText>& texts) {
   refresh();
 }
 
-// A key of the base pressed and released, as the host delivers it.
-std::string PressBaseKey(const std::string& name) {
+// The Visitor's keys, for the help screen (its own code knows them).
+const PlayKey kVisitorKeys[] = {
+    {"1, 2", "select the next, previous member"},
+    {"A", "open or close all its crew airlocks"},
+    {"S", "ship information"},
+    {"E", "send the selected member across, or out by EVA"},
+};
+
+// A key pressed and released on the vessel that has the focus, as the host
+// delivers it.
+std::string PressKey(const std::string& name) {
   KeyPress k;
   std::string error;
   if (!ParseKey(name, &k, &error)) return error;
   char state[256];
   FillKeyboardState(k, state);
   sim::World& w = sim::World::Get();
+  OBJHANDLE focus = w.Focus();
   int down = w.KeyDown(k.code, state);
   w.KeyUp(k.code, state);
-  const BaseKey* key = FindBaseKey(k.code);
-  return k.name + ": " + (key ? key->meaning : "not a key of the base") + ", returned " +
-         std::to_string(down);
+  const std::string to = focus ? w.NameOf(focus) : std::string("nobody");
+  if (focus && w.ClassOf(focus) == "QOR") {
+    const BaseKey* key = FindBaseKey(k.code);
+    return k.name + ": " + (key ? key->meaning : "not a key of the base") + ", returned " +
+           std::to_string(down);
+  }
+  return k.name + " to " + to + ", returned " + std::to_string(down);
 }
 
 struct Player {
   bool quit = false;
   int speed = 0;  // index into kSpeeds
   bool paused = false;
+  bool help = false;
   std::string lastKey;
+  std::string caller;   // the folder play was started from
+  bool reload = false;  // the world was replaced: the watcher starts again
+  std::deque<std::string> log;
+  std::string lastMessage;
+  // A crew member walking: by name, as the vessel goes when taken in.
+  std::string walker;
+  double walkX = 0, walkZ = 0;  // direction in the base's frame
 };
+
+constexpr double kWalkingPace = 1.5;  // m/s
+
+bool IsCrew(OBJHANDLE h) { return h && sim::World::Get().ClassOf(h).compare(0, 4, "UMmu") == 0; }
+
+// The base whose frame the member walks in: the nearest one.
+OBJHANDLE NearestBase(OBJHANDLE h) {
+  sim::World& w = sim::World::Get();
+  OBJHANDLE best = nullptr;
+  double bestDistance = 0;
+  for (OBJHANDLE b : w.Vessels()) {
+    if (w.ClassOf(b) != "QOR") continue;
+    VECTOR3 pos, vel;
+    w.StatusIn(h, b, &pos, &vel);
+    const double d = pos.x * pos.x + pos.y * pos.y + pos.z * pos.z;
+    if (!best || d < bestDistance) {
+      best = b;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// An arrow sets the focused member walking that way; the same arrow again
+// stops them.
+void Walk(Player& p, double x, double z, const char* way) {
+  sim::World& w = sim::World::Get();
+  OBJHANDLE focus = w.Focus();
+  if (!IsCrew(focus)) {
+    p.lastKey = "the arrows walk a crew member (class UMmu); Tab gives one the focus";
+    return;
+  }
+  const std::string name = w.NameOf(focus);
+  if (p.walker == name && p.walkX == x && p.walkZ == z) {
+    p.walker.clear();
+    p.lastKey = name + " stops";
+    return;
+  }
+  p.walker = name;
+  p.walkX = x;
+  p.walkZ = z;
+  p.lastKey = name + " walks " + way + " at 1.5 m/s (the same arrow stops)";
+}
+
+void StepWalker(Player& p, double dt) {
+  if (p.walker.empty()) return;
+  sim::World& w = sim::World::Get();
+  OBJHANDLE h = w.VesselByName(p.walker);
+  OBJHANDLE base = h ? NearestBase(h) : nullptr;
+  if (!h || !base) {
+    p.walker.clear();
+    return;
+  }
+  VECTOR3 pos, vel;
+  w.StatusIn(h, base, &pos, &vel);
+  // Along the ground: the height in the base's frame stays.
+  pos.x += p.walkX * kWalkingPace * dt;
+  pos.z += p.walkZ * kWalkingPace * dt;
+  w.Place(h, base, pos);
+}
+
+void Log(Player& p, const std::string& line) {
+  p.log.push_back(line);
+  while (p.log.size() > 50) p.log.pop_front();
+}
+
+std::vector<std::string> HelpScreen() {
+  sim::World& w = sim::World::Get();
+  OBJHANDLE focus = w.Focus();
+  std::vector<std::string> lines;
+  const std::string name = focus ? w.NameOf(focus) : std::string("nobody");
+  const std::string cls = focus ? w.ClassOf(focus) : std::string();
+  lines.push_back("HELP  (any key closes it)");
+  lines.push_back("");
+  lines.push_back("keys of " + name + " (" + cls + "), which has the focus:");
+  if (cls == "QOR") {
+    for (const BaseKey& k : kBaseKeys)
+      lines.push_back(std::string("  ") + k.key + "  " + k.meaning);
+    lines.push_back("  Ctrl or Alt with a key acts like the key");
+  } else if (cls == "Visitor") {
+    for (const PlayKey& k : kVisitorKeys)
+      lines.push_back(std::string("  ") + k.key + "  " + k.meaning);
+  } else if (IsCrew(focus)) {
+    lines.push_back(
+        "  arrows  walk north, south, west, east at 1.5 m/s in the nearest base's frame");
+    lines.push_back("          (the same arrow again stops)");
+  } else {
+    lines.push_back("  letters, digits and Esc go to it as the host delivers them");
+  }
+  lines.push_back("");
+  lines.push_back("keys of play:");
+  for (int i = 0; i < kPlayKeyCount; ++i)
+    lines.push_back(std::string("  ") + kPlayKeys[i].key + "  " + kPlayKeys[i].meaning);
+  return lines;
+}
+
+void NextFocus(Player& p) {
+  sim::World& w = sim::World::Get();
+  std::vector<OBJHANDLE> all = w.Vessels();
+  if (all.empty()) return;
+  size_t at = 0;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i] == w.Focus()) at = i + 1;
+  OBJHANDLE next = all[at % all.size()];
+  w.SetFocus(next);
+  p.lastKey = "Tab: " + w.NameOf(next) + " has the focus";
+}
+
+// Save, load and the picture work beside the caller, so that they outlast
+// the working folder.
+void SaveBeside(Player& p) {
+  std::string error;
+  const std::string file = (fs::path(p.caller) / "qorsim-play.scn").string();
+  p.lastKey = sim::World::Get().SaveScenario(file, &error) ? "F2: scenario saved to qorsim-play.scn"
+                                                           : "F2: cannot save: " + error;
+  Log(p, p.lastKey);
+}
+
+void LoadBeside(Player& p) {
+  std::string error;
+  const fs::path file = fs::path(p.caller) / "qorsim-play.scn";
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    p.lastKey = "F3: no qorsim-play.scn to load (F2 saves it)";
+  } else if (sim::World::Get().LoadScenario(file.string(), &error)) {
+    p.lastKey = "F3: qorsim-play.scn loaded";
+    p.reload = true;
+  } else {
+    p.lastKey = "F3: cannot load: " + error;
+  }
+  Log(p, p.lastKey);
+}
+
+void PictureBeside(Player& p) {
+  std::string error;
+  const std::string file = (fs::path(p.caller) / "qorsim-play.svg").string();
+  BaseView view = LookAtBase();
+  p.lastKey = WritePicture(file, view, &error) ? "F5: picture drawn to qorsim-play.svg"
+                                               : "F5: cannot draw the picture: " + error;
+  Log(p, p.lastKey);
+}
 
 std::string LetterName(int ch) { return std::string(1, static_cast<char>(ch)); }
 
 void HandleKey(Player& p, int ch) {
+  if (p.help && ch != KEY_RESIZE) {
+    p.help = false;
+    if (ch != KEY_F(10) && ch != 17) return;
+  }
   if (ch == KEY_F(10) || ch == 17) {  // F10, Ctrl+Q
     p.quit = true;
+  } else if (ch == '?' || ch == KEY_F(1)) {
+    p.help = true;
+  } else if (ch == '\t') {
+    NextFocus(p);
+  } else if (ch == KEY_UP) {
+    Walk(p, 0, 1, "north (+z)");
+  } else if (ch == KEY_DOWN) {
+    Walk(p, 0, -1, "south (-z)");
+  } else if (ch == KEY_LEFT) {
+    Walk(p, -1, 0, "west (-x)");
+  } else if (ch == KEY_RIGHT) {
+    Walk(p, 1, 0, "east (+x)");
+  } else if (ch == KEY_F(2)) {
+    SaveBeside(p);
+  } else if (ch == KEY_F(3)) {
+    LoadBeside(p);
+  } else if (ch == KEY_F(5)) {
+    PictureBeside(p);
   } else if (ch == ' ') {
     p.paused = !p.paused;
   } else if (ch == '+' || ch == '=') {
@@ -161,15 +373,15 @@ void HandleKey(Player& p, int ch) {
     int next = getch();
     timeout(kWaitMs);
     if (next != ERR && next < 128 && std::isalnum(next))
-      p.lastKey = PressBaseKey("alt+" + LetterName(next));
+      p.lastKey = PressKey("alt+" + LetterName(next));
     else
-      p.lastKey = PressBaseKey("Esc");
-  } else if (ch >= 1 && ch <= 26) {
-    p.lastKey = PressBaseKey("ctrl+" + LetterName('A' + ch - 1));
+      p.lastKey = PressKey("Esc");
+  } else if (ch >= 1 && ch <= 26 && ch != '\t') {
+    p.lastKey = PressKey("ctrl+" + LetterName('A' + ch - 1));
   } else if (ch < 128 && std::isdigit(ch)) {
-    p.lastKey = PressBaseKey(LetterName(ch));
+    p.lastKey = PressKey(LetterName(ch));
   } else if (ch < 128 && std::isalpha(ch)) {
-    p.lastKey = PressBaseKey((std::isupper(ch) ? "shift+" : "") + LetterName(ch));
+    p.lastKey = PressKey((std::isupper(ch) ? "shift+" : "") + LetterName(ch));
   } else if (ch != KEY_RESIZE) {
     p.lastKey = "that key is not one of the base's or of play";
   }
@@ -184,20 +396,42 @@ void NoFlowControl() {
   def_prog_mode();
 }
 
-int Loop(const std::string& title) {
+// New messages and sound calls join the log.
+void WatchLog(Player& p, const BaseView& v) {
+  const std::string message = sim::World::Get().DebugLine();
+  if (message != p.lastMessage && !message.empty()) Log(p, "message: " + message);
+  p.lastMessage = message;
+  (void)v;
+  for (const std::string& call : probe::TakeSoundCalls()) Log(p, NamedSoundCall(call));
+}
+
+int Loop(const std::string& title, const std::string& caller) {
   Player p;
+  p.caller = caller;
   BaseWatcher watcher;
   sim::World& world = sim::World::Get();
   auto last = std::chrono::steady_clock::now();
   double owed = 0;
   while (!p.quit) {
+    AnswerTermination();
     PlayStatus status;
     status.scenario = title;
     status.speed = kSpeeds[p.speed];
     status.paused = p.paused;
     status.lastKey = p.lastKey;
-    Draw(ComposeScreen(watcher.Look(), status, LINES, COLS));
+    if (p.reload) {
+      watcher.Reset();
+      p.reload = false;
+    }
+    BaseView view = watcher.Look();
+    WatchLog(p, view);
+    status.focus = world.Focus() ? world.NameOf(world.Focus()) : "";
+    status.help = p.help;
+    if (p.help) status.helpLines = HelpScreen();
+    status.log.assign(p.log.begin(), p.log.end());
+    Draw(ComposeScreen(view, status, LINES, COLS));
     int ch = getch();  // waits at most kWaitMs for a key
+    AnswerTermination();
     if (ch != ERR) HandleKey(p, ch);
     auto now = std::chrono::steady_clock::now();
     double wall = std::chrono::duration<double>(now - last).count();
@@ -206,6 +440,7 @@ int Loop(const std::string& title) {
     owed += wall * kSpeeds[p.speed];
     int frames = 0;
     while (owed >= kStep && frames < kMaxFramesPerScreen) {
+      StepWalker(p, kStep);
       world.Frame(kStep);
       owed -= kStep;
       ++frames;
@@ -272,8 +507,10 @@ int RunPlay(const PlayOptions& options) {
   NoFlowControl();
   SetUpColours();
 
-  int status = Loop(options.scenario.empty() ? std::string("the demo scenario") : options.scenario);
+  int status =
+      Loop(options.scenario.empty() ? std::string("the demo scenario") : options.scenario, caller);
   double clock = world.SimTime();
+  RestoreOnTermination(nullptr);
   GiveBackTerminal();
   delscreen(screen);
   std::printf("qorsim play: quit at %.2f s of simulated time\n", clock);

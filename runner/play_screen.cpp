@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace qorsim {
 
@@ -72,6 +73,35 @@ Ink MotionInk(Motion m) {
   }
 }
 
+}  // namespace
+
+const PlayKey kPlayKeys[] = {
+    {"Tab", "give the focus to the next vessel"},
+    {"? or F1", "this help; any key closes it"},
+    {"F2", "save the scenario to qorsim-play.scn beside you"},
+    {"F3", "load qorsim-play.scn again"},
+    {"F5", "draw the picture to qorsim-play.svg beside you"},
+    {"arrows", "walk the crew member who has the focus"},
+    {"Space", "pause and go on"},
+    {"+ -", "time acceleration 1x, 10x, 100x"},
+    {"Ctrl+Q or F10", "quit"},
+    {"Ctrl+C", "interrupt"},
+};
+const int kPlayKeyCount = static_cast<int>(sizeof kPlayKeys / sizeof kPlayKeys[0]);
+
+std::string NamedSoundCall(const std::string& call) {
+  static const char* const kWaves[] = {"", "door", "airlock", "lift"};
+  std::istringstream in(call);
+  std::string name, id, wave;
+  in >> name >> id >> wave;
+  if (name.compare(0, 13, "PlayVesselWav") != 0 || wave.size() != 1 || wave[0] < '1' ||
+      wave[0] > '3')
+    return "sound " + call;
+  return std::string("sound ") + kWaves[wave[0] - '0'] + ": " + call;
+}
+
+namespace {
+
 std::vector<std::string> HelpLines(int cols) {
   std::vector<std::string> words;
   for (const BaseKey& k : kBaseKeys) {
@@ -85,7 +115,9 @@ std::vector<std::string> HelpLines(int cols) {
     else
       words.push_back(key + " " + k.brief);
   }
-  words.push_back("| play: Space pause");
+  words.push_back("| play: Tab focus");
+  words.push_back("? help");
+  words.push_back("Space pause");
   words.push_back("+/- speed");
   words.push_back("Ctrl+Q or F10 quit");
   std::vector<std::string> lines(1, "keys: ");
@@ -233,14 +265,30 @@ std::vector<ScreenText> ComposeScreen(const BaseView& v, const PlayStatus& st, i
   if (v.found)
     s.Put(0, static_cast<int>(title.size()) + 2,
           v.name + (v.focus ? " has the focus" : " (the focus is elsewhere)"), Ink::Dim);
+  if (!st.focus.empty() && !(v.found && v.focus))
+    s.Put(1, 0, "focus: " + st.focus + " (Tab gives it to the next vessel)", Ink::Moving);
   if (rows < 24 || cols < 80)
     s.Put(1, 0, "make the terminal at least 80x24 (100x40 shows everything)", Ink::Alert);
+  if (st.help) {
+    int r = 2;
+    for (const std::string& line : st.helpLines) s.Put(r++, 0, line);
+    return s.Take();
+  }
   int row = 2;
   row += s.Wrap(row, 0, "message: " + (v.message.empty() ? std::string("-") : v.message), 2,
                 Ink::Plain);
   ++row;
   std::vector<std::string> help = HelpLines(cols);
   int bottom = rows - static_cast<int>(help.size()) - 2;  // the last row for the panels
+  // The log of messages and sounds, where the terminal is tall enough.
+  const int logRows = rows >= 40 ? 5 : 0;
+  bottom -= logRows;
+  if (logRows) {
+    s.Put(bottom + 1, 0, "LOG", Ink::Heading);
+    const int shown = std::min(logRows - 1, static_cast<int>(st.log.size()));
+    for (int i = 0; i < shown; ++i)
+      s.Put(bottom + 2 + i, 2, st.log[st.log.size() - static_cast<size_t>(shown - i)]);
+  }
   if (!v.found) {
     s.Put(row, 0, "no base (class QOR) in this scenario; the vessels:", Ink::Alert);
     int r = row + 1;

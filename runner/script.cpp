@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "commands.h"
@@ -80,10 +81,29 @@ bool Tokenize(const std::string& line, std::vector<Token>* tokens, std::string* 
   return true;
 }
 
+std::string Escaped(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", u);
+      shown += buf;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 bool ParseLine(const std::string& line, int number, ScriptLine* out, bool* empty,
                std::string* error) {
   out->number = number;
-  if (!Tokenize(line, &out->words, &out->source, error)) return false;
+  if (!Tokenize(line, &out->words, &out->source, error)) {
+    *error = Escaped(*error);
+    return false;
+  }
+  out->source = Escaped(out->source);
   *empty = out->words.empty();
   if (*empty) return true;
   size_t used = 0;
@@ -91,15 +111,15 @@ bool ParseLine(const std::string& line, int number, ScriptLine* out, bool* empty
   if (!command) {
     const Token& first = out->words[0];
     if (out->words.size() > 1 && (first.text == "expect" || first.text == "print"))
-      *error = "unknown line '" + first.text + " " + out->words[1].text + "'";
+      *error = Escaped("unknown line '" + first.text + " " + out->words[1].text + "'");
     else
-      *error = "unknown line '" + first.text + "'";
+      *error = Escaped("unknown line '" + first.text + "'");
     return false;
   }
   std::vector<Token> args(out->words.begin() + static_cast<long>(used), out->words.end());
   std::string why;
   if (!CheckArguments(*command, args, &why)) {
-    *error = why + " (expected: " + command->grammar + ")";
+    *error = Escaped(why) + " (expected: " + command->grammar + ")";
     return false;
   }
   return true;
@@ -108,21 +128,28 @@ bool ParseLine(const std::string& line, int number, ScriptLine* out, bool* empty
 bool ParseScript(const std::string& text, const std::string& file_name,
                  std::vector<ScriptLine>* lines, std::string* error) {
   lines->clear();
-  std::istringstream in(text);
+  error->clear();
+  static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+  const bool marked = text.compare(0, 3, kByteOrderMark) == 0;
+  std::istringstream in(marked ? text.substr(3) : text);
   std::string raw;
   int number = 0;
+  // Every bad line is told at once, so that one pass mends them all.
   while (std::getline(in, raw)) {
     ++number;
     ScriptLine line;
     bool empty = false;
     std::string why;
     if (!ParseLine(raw, number, &line, &empty, &why)) {
-      *error = file_name + ":" + std::to_string(number) + ": " + why;
-      return false;
+      *error +=
+          (error->empty() ? "" : "\n") + file_name + ":" + std::to_string(number) + ": " + why;
+      continue;
     }
     if (!empty) lines->push_back(line);
   }
-  return true;
+  if (error->empty()) return true;
+  lines->clear();
+  return false;
 }
 
 }  // namespace qorsim

@@ -25,12 +25,17 @@ bool Tokenize(const std::string& line, std::vector<Token>* tokens, std::string* 
               std::string* error);
 
 // Reads a whole script: every non-empty line is tokenized and checked against
-// the command table. On an error the message is "FILE:LINE: ...".
+// the command table. A UTF-8 byte-order mark at its start is skipped. On
+// errors the message has one line "FILE:LINE: ..." for each bad line.
 bool ParseScript(const std::string& text, const std::string& file_name,
                  std::vector<ScriptLine>* lines, std::string* error);
 
 // Checks one line against the command table; the message has no location.
 bool ParseLine(const std::string& line, int number, ScriptLine* out, bool* empty,
                std::string* error);
+
+// The text with each control character as \xNN, so that a stray byte of a
+// script shows where it is.
+std::string Escaped(const std::string& text);
 
 }  // namespace qorsim

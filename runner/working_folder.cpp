@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "termination.h"
+
 #if defined(_WIN32)
 #include "win32.h"  // <windows.h>, as the module sees it
 #else
@@ -52,6 +54,7 @@ bool MakeUniqueFolder(std::string* made) {
 
 WorkingFolder::~WorkingFolder() {
   if (dir_.empty() || keep_) return;
+  RemoveOnTermination("");
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }
@@ -76,6 +79,7 @@ bool WorkingFolder::Make(const FolderOptions& options, std::string* error) {
   }
   dir_ = made;
   keep_ = options.keep;
+  if (!keep_) RemoveOnTermination(dir_);
   std::error_code ec;
   fs::copy(examples, dir_, fs::copy_options::recursive, ec);
   fs::create_directories(fs::path(dir_) / "modules", ec);

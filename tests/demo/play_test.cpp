@@ -250,6 +250,8 @@ TEST(Play, InterruptAndCrashGiveTheTerminalBack) {
     const char* says;
   } cases[] = {
       {"Ctrl+C", "C-c", 0, 128 + SIGINT, "interrupted; the terminal is restored"},
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM, "interrupted; the terminal is restored"},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP, "interrupted; the terminal is restored"},
       {"a crash", "", SIGSEGV, 128 + SIGSEGV, "the simulation crashed; the terminal is restored"},
       {"an abort", "", SIGABRT, 128 + SIGABRT, "the simulation crashed; the terminal is restored"},
   };
@@ -274,7 +276,148 @@ TEST(Play, InterruptAndCrashGiveTheTerminalBack) {
     // The curses screen is gone from the terminal.
     screen = tmux.Screen();
     EXPECT_EQ(screen.find("MECHANISMS"), std::string::npos) << screen;
+    // An interrupt takes the working folder with it.
+    if (c.status != 128 + SIGSEGV && c.status != 128 + SIGABRT) {
+      EXPECT_TRUE(std::filesystem::is_empty(box.Path("tmp"))) << c.name;
+    }
   }
+}
+
+// Tab hands the focus round the vessels, and the keys go to the one that
+// has it; the help screen lists that vessel's keys and play's; F2, F3 and F5
+// save, load and draw beside the player; the log keeps messages and sounds.
+TEST(Play, FocusHelpSaveLoadPictureAndLog) {
+  SKIP_WITHOUT_PLAY();
+  Sandbox box;
+  Tmux tmux(box);
+  ASSERT_TRUE(tmux.Start("--sound full"));
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
+
+  // The base's airlock: its message and its named sound reach the log.
+  tmux.Keys("a");
+  ASSERT_TRUE(tmux.WaitForText("sound airlock: PlayVesselWave", &screen)) << screen;
+  EXPECT_NE(screen.find("LOG"), std::string::npos) << screen;
+
+  tmux.Keys("Tab");
+  ASSERT_TRUE(tmux.WaitForText("focus: Shuttle1", &screen)) << screen;
+  EXPECT_NE(screen.find("Base1 (the focus is elsewhere)"), std::string::npos) << screen;
+  tmux.Keys("Tab");
+  ASSERT_TRUE(tmux.WaitForText("focus: Shuttle3", &screen)) << screen;
+  // Shuttle3's own key S, with its own answer.
+  tmux.Keys("s");
+  ASSERT_TRUE(tmux.WaitForText("message: Shuttle3: 0 aboard, 4 free seats", &screen)) << screen;
+  EXPECT_NE(screen.find("to Shuttle3, returned 1"), std::string::npos) << screen;
+
+  struct Help {
+    const char* key;
+    const char* shows;
+  } helps[] = {{"?", "keys of Shuttle3 (Visitor), which has the focus:"},
+               {"F1", "  E  send the selected member across, or out by EVA"}};
+  for (const Help& h : helps) {
+    SCOPED_TRACE(h.key);
+    tmux.Keys(h.key);
+    ASSERT_TRUE(tmux.WaitForText("HELP  (any key closes it)", &screen)) << screen;
+    for (const char* shown : {h.shows, "  Tab  give the focus to the next vessel",
+                              "  F5  draw the picture to qorsim-play.svg beside you"})
+      EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    EXPECT_EQ(screen.find("MECHANISMS"), std::string::npos) << screen;
+    tmux.Keys("x");
+    ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
+  }
+
+  tmux.Keys("Tab");
+  ASSERT_TRUE(tmux.WaitForText("Base1 has the focus", &screen)) << screen;
+  tmux.Keys("?");
+  ASSERT_TRUE(tmux.WaitForText("keys of Base1 (QOR)", &screen)) << screen;
+  EXPECT_NE(screen.find("  K  hold fast a visiting ship on the selected pad"), std::string::npos)
+      << screen;
+  tmux.Keys("x");
+
+  tmux.Keys("F5");
+  ASSERT_TRUE(tmux.WaitForText("F5: picture drawn to qorsim-play.svg", &screen)) << screen;
+  EXPECT_NE(box.ReadFile("qorsim-play.svg").find("<svg"), std::string::npos);
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitForText("F2: scenario saved to qorsim-play.scn", &screen)) << screen;
+  EXPECT_NE(box.ReadFile("qorsim-play.scn").find("Base1:QOR"), std::string::npos);
+  // Loaded again, every door comes back closed.
+  ASSERT_TRUE(tmux.WaitFor(
+      [](const std::string& s) {
+        return Row(s, "airlock 1 door").find("Open ") != std::string::npos;
+      },
+      &screen))
+      << screen;
+  tmux.Keys("F3");
+  ASSERT_TRUE(tmux.WaitForText("F3: qorsim-play.scn loaded", &screen)) << screen;
+  EXPECT_TRUE(tmux.WaitFor(
+      [](const std::string& s) {
+        return Row(s, "airlock 1 door").find("Closed") != std::string::npos;
+      },
+      &screen))
+      << screen;
+
+  tmux.Keys("C-q");
+  std::string status;
+  ASSERT_TRUE(tmux.WaitForStatus(&status));
+  EXPECT_EQ(status, "0");
+}
+
+// The z of a vessel as the VESSELS panel shows it ("NAME (CLASS) at X Y Z").
+double ZOf(const std::string& screen, const std::string& name) {
+  std::smatch m;
+  if (!std::regex_search(screen, m,
+                         std::regex(name + " \\(UMmu\\) at (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)")))
+    return -1e9;
+  return std::stod(m[3]);
+}
+
+// Bram out by EVA through Airlock1, walked 15 m out with the arrows and back
+// in, where the base takes him aboard again.
+TEST(Play, AnEvaWalkedThereAndBack) {
+  SKIP_WITHOUT_PLAY();
+  Sandbox box;
+  Tmux tmux(box);
+  ASSERT_TRUE(tmux.Start(""));
+  std::string screen;
+  const std::string bram = "UMmu_Eng-Bram_Oakhill";
+  ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
+  tmux.Keys("+ 1 a");
+  ASSERT_TRUE(tmux.WaitFor(
+      [](const std::string& s) {
+        return Row(s, "airlock 1 door").find("Open ") != std::string::npos;
+      },
+      &screen))
+      << screen;
+  tmux.Keys("e");
+  ASSERT_TRUE(tmux.WaitForText(bram + " (UMmu) at", &screen)) << screen;
+  EXPECT_NE(screen.find("ROSTER (1 aboard)"), std::string::npos) << screen;
+  const double start = ZOf(screen, bram);
+
+  // The arrows do nothing for the base.
+  tmux.Keys("Up");
+  ASSERT_TRUE(tmux.WaitForText("the arrows walk a crew member", &screen)) << screen;
+  tmux.Keys("Tab Tab Tab");
+  ASSERT_TRUE(tmux.WaitForText("focus: " + bram, &screen)) << screen;
+  tmux.Keys("Up");
+  ASSERT_TRUE(tmux.WaitForText(bram + " walks north", &screen)) << screen;
+  ASSERT_TRUE(
+      tmux.WaitFor([&](const std::string& s) { return ZOf(s, bram) >= start + 15; }, &screen))
+      << screen;
+  // Same arrow: he stops, and stays.
+  tmux.Keys("Up");
+  ASSERT_TRUE(tmux.WaitForText(bram + " stops", &screen)) << screen;
+  const double stopped = ZOf(screen, bram);
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_NEAR(ZOf(tmux.Screen(), bram), stopped, 1) << tmux.Screen();
+
+  tmux.Keys("Down");
+  ASSERT_TRUE(tmux.WaitForText("ROSTER (2 aboard)", &screen)) << screen;
+  EXPECT_EQ(screen.find(bram + " (UMmu)"), std::string::npos) << screen;
+
+  tmux.Keys("C-q");
+  std::string status;
+  ASSERT_TRUE(tmux.WaitForStatus(&status));
+  EXPECT_EQ(status, "0");
 }
 
 TEST(Play, RefusesWhenItsOutputIsNotATerminal) {

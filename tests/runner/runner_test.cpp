@@ -3,12 +3,17 @@
 // built qorsim there.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "sandbox.h"
 
@@ -363,6 +368,258 @@ TEST(Runner, FileLinesThatCannotReadTheFileNameTheLine) {
     EXPECT_EQ(r.err.rfind("s.qs:2: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+}
+
+// Ctrl+C, SIGTERM and SIGHUP in the middle of a long run end qorsim as the
+// signal does, and take the working folder with them unless it is kept.
+TEST(Runner, TerminationSignalsRemoveTheWorkingFolder) {
+  struct Case {
+    int signal;
+    bool keep;
+  } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGTERM, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.keep ? " --keep" : ""));
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    // Each line is the most frames a line may run: minutes in all.
+    box.WriteFile("s.qs", "run 100000\nrun 100000\nrun 100000\nrun 100000\nrun 100000\n");
+    fs::create_directories(box.Path("tmp"));
+    const std::string out = box.Path("qorsim.out");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(box.Dir().c_str()) != 0) _exit(100);
+      setenv("TMPDIR", box.Path("tmp").c_str(), 1);
+      if (!freopen(out.c_str(), "w", stdout)) _exit(101);
+      if (!freopen("/dev/null", "r", stdin)) _exit(102);
+      execl(QORSIM_PATH, QORSIM_PATH, "run", "s.scn", "--script", "s.qs", "--step", "0.001",
+            c.keep ? "--keep" : nullptr, nullptr);
+      _exit(103);
+    }
+    // The run is under way once the transcript has begun.
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+      started = box.ReadFile("qorsim.out").find("fresh working folder") != std::string::npos;
+      if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(started) << box.ReadFile("qorsim.out");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::is_empty(box.Path("tmp")));
+    kill(pid, c.signal);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(raw)) << "exit status " << WEXITSTATUS(raw);
+    EXPECT_EQ(WTERMSIG(raw), c.signal);
+    EXPECT_EQ(fs::is_empty(box.Path("tmp")), !c.keep);
+    EXPECT_EQ(box.ReadFile("qorsim.out").find("end of s.qs"), std::string::npos);
+  }
+}
+
+// Mended: only the first bad line was told, so each mistake cost a run.
+TEST(Runner, EveryBadLineOfAScriptIsToldInOnePass) {
+  Sandbox box;
+  box.WriteFile("s.scn", kScenario);
+  box.WriteFile("s.qs", "run 1\nfly 2\nexpect vessel Ship1\nrun soon\n\nkey F13\n");
+  Result r = Qorsim(box, "run s.scn --script s.qs");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "s.qs:2: unknown line 'fly'\n"
+            "s.qs:4: 'soon' is not a number (expected: run SECONDS)\n"
+            "s.qs:6: unknown key 'F13' (Esc, a digit, a letter or 0xNN, with ctrl+, shift+ or "
+            "alt+) (expected: key NAME)\n");
+  EXPECT_EQ(r.out, "");
+}
+
+// A script saved by an editor that marks UTF-8 runs; a control character
+// (a stray tab, a byte pasted in) is shown as \xNN wherever the line is.
+TEST(Runner, ByteOrderMarkIsSkippedAndControlCharactersAreShown) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* out;  // in the transcript
+    const char* err;  // on standard error
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "expect vessel Ship1\n",
+       0, "   1  expect vessel Ship1  =>  ok", ""},
+      {"expect nofile \"a\tb\"\n", 0, "   1  expect nofile \"a\\x09b\"  =>  ok", ""},
+      {"expect debug \"x\x01\"\n", 1, "FAILED: the debug line is \"\", expected \"x\\x01\"",
+       "s.qs:1: expectation failed: expect debug \"x\\x01\"\n"},
+      {"run 1\nfl\x7fy\n", 2, "", "s.qs:2: unknown line 'fl\\x7Fy'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    box.WriteFile("s.qs", c.script);
+    Result r = Qorsim(box, "run s.scn --script s.qs");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err) << r.err;
+  }
+}
+
+// The base's message reaches the host's debug line in the frame after the
+// key; a check in between is told so, and only when a frame would mend it.
+TEST(Runner, ExpectDebugRightAfterAKeySaysAFrameIsMissing) {
+  const std::string hint = "the message reaches the debug line at the next frame";
+  struct Case {
+    const char* expected;
+    bool hinted;
+  } cases[] = {
+      {"2 souls aboard ship Base1, 97 seats available", true},
+      {"3 souls aboard ship Base1, 96 seats available", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Sandbox box;
+    box.WriteFile("s.qs", std::string("key S\nexpect debug \"") + c.expected + "\"\n");
+    Result r = Qorsim(box, "run demo/demo.scn --script s.qs");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("the debug line is \"\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(hint) != std::string::npos, c.hinted) << r.err;
+    // The look ahead leaves nothing behind.
+    EXPECT_TRUE(fs::is_empty(box.Path("tmp")));
+  }
+  // With the frame the check holds.
+  Sandbox box;
+  box.WriteFile("s.qs",
+                "key S\nframe 0\nexpect debug \"2 souls aboard ship Base1, 97 seats available\"\n");
+  EXPECT_EQ(Qorsim(box, "run demo/demo.scn --script s.qs").status, 0);
+}
+
+// A part of the base named stands for its animation number: the pad 1 doors,
+// its hatch, Airlock1 and the main door opened, every other part shut.
+TEST(Runner, PartsOfTheBaseAreNamedBesideTheirAnimationNumbers) {
+  struct Case {
+    const char* part;
+    int number;
+    int open;
+  } cases[] = {
+      {"pad1.lift", 1, 0},      {"pad5.lift", 5, 0},         {"pad1.doors", 6, 1},
+      {"pad1.doors.b", 7, 1},   {"pad2.doors", 8, 0},        {"pad5.doors.b", 15, 0},
+      {"pad1.hatch", 16, 1},    {"pad1.hatch.b", 17, 1},     {"pad2.hatch", 18, 0},
+      {"airlock1.door", 26, 1}, {"airlock2.door", 27, 0},    {"airlock5.door", 30, 0},
+      {"main.door", 31, 1},     {"main.door.stage1", 32, 1}, {"main.door.left", 33, 1},
+  };
+  std::string script = "key D\nkey A\nkey N\nrun 5\nkey O\nrun 30\nprint anims Base1\n";
+  for (const Case& c : cases)
+    script += "expect anim Base1 " + std::string(c.part) + " " + std::to_string(c.open) + "\n";
+  Sandbox box;
+  box.WriteFile("s.qs", script);
+  Result r = Qorsim(box, "run demo/demo.scn --script s.qs");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    const std::string n = std::to_string(c.number), v = std::to_string(c.open);
+    EXPECT_NE(r.out.find("\n        animation " + n + " " + c.part + ": " + v + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(std::string(c.part) + " (" + n + ") at " + v), std::string::npos);
+  }
+
+  // A failure names the part and its number; an unknown name or a part of a
+  // base asked of another vessel are errors of the script.
+  struct Bad {
+    const char* line;
+    int status;
+    const char* says;
+  } bad[] = {
+      {"expect anim Base1 pad1.lift 1", 1, "animation pad1.lift (1) of Base1 stands at 0"},
+      {"expect anim Base1 pad6.lift 1", 2, "'pad6.lift' is neither an animation number nor"},
+      {"expect anim Shuttle1 main.door 0", 2, "main.door is a part of a base (class QOR)"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.line);
+    Sandbox box2;
+    box2.WriteFile("s.qs", std::string(b.line) + "\n");
+    Result r2 = Qorsim(box2, "run demo/demo.scn --script s.qs");
+    EXPECT_EQ(r2.status, b.status);
+    EXPECT_NE(r2.err.find(b.says), std::string::npos) << r2.err;
+  }
+}
+
+// The roster as the host would save it, before and after an EVA.
+TEST(Runner, CrewLinesAreCheckedAsTheVesselSavesThem) {
+  Sandbox box;
+  box.WriteFile("s.qs",
+                "print crew Base1\n"
+                "expect crew Base1 Capt-Jory_Penmark-41-65-74 Eng-Bram_Oakhill-27-67-55\n"
+                "expect crew Shuttle3\n"
+                "key A\nrun 4.02\nkey 1\nkey E\nframe\n"
+                "expect crew Base1 Capt-Jory_Penmark-41-65-74\n"
+                "expect crew Base1 Capt-Jory_Penmark-41-65-74 Eng-Bram_Oakhill-27-67-55\n");
+  Result r = Qorsim(box, "run demo/demo.scn --script s.qs");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("2 aboard Base1 as its saved UMMUCREW lines give them:\n"
+                       "        Capt-Jory_Penmark-41-65-74  (Capt Jory Penmark, aged 41, pulse 65, "
+                       "74 kg)\n"
+                       "        Eng-Bram_Oakhill-27-67-55  (Eng Bram Oakhill, aged 27, pulse 67, "
+                       "55 kg)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("   3  expect crew Shuttle3  =>  ok, crew nobody"), std::string::npos);
+  EXPECT_NE(r.out.find("   9  expect crew Base1 Capt-Jory_Penmark-41-65-74  =>  ok"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("s.qs:10: expectation failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Base1 saves the crew Capt-Jory_Penmark-41-65-74, expected "
+                       "Capt-Jory_Penmark-41-65-74 Eng-Bram_Oakhill-27-67-55"),
+            std::string::npos)
+      << r.err;
+}
+
+// The files a script saves and draws go with the working folder; the run
+// says so, and --out copies each beside the caller as it is written.
+TEST(Runner, SavedFilesAndPicturesSayWhereTheyWent) {
+  struct Case {
+    const char* options;
+    bool copied;  // into out/ beside the caller
+    bool told;    // standard error says they go with the folder
+  } cases[] = {
+      {"", false, true},
+      {"--out out", true, false},
+      {"--keep", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    box.WriteFile("s.qs", "save a.scn\npicture p.svg\nsave config/b.scn\n");
+    Result r = Qorsim(box, std::string("run s.scn --script s.qs ") + c.options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(box.Exists("out/a.scn"), c.copied);
+    EXPECT_EQ(box.Exists("out/config/b.scn"), c.copied);
+    EXPECT_EQ(box.Exists("out/p.svg"), c.copied);
+    if (c.copied) {
+      EXPECT_NE(box.ReadFile("out/a.scn").find("Ship1:Visitor"), std::string::npos);
+      EXPECT_NE(box.ReadFile("out/p.svg").find("<svg"), std::string::npos);
+      EXPECT_NE(r.out.find("   3  save config/b.scn  =>  scenario saved to config/b.scn; copied "
+                           "to out/config/b.scn\n"),
+                std::string::npos)
+          << r.out;
+    }
+    EXPECT_EQ(
+        r.err.find("qorsim: the files the script wrote (a.scn, p.svg, config/b.scn) go "
+                   "with the working folder; --out DIR copies them there") != std::string::npos,
+        c.told)
+        << r.err;
+    EXPECT_FALSE(box.Exists("a.scn"));
+  }
+}
+
+TEST(Runner, VersionIsTold) {
+  Sandbox box;
+  Result r = Qorsim(box, "--version");
+  EXPECT_EQ(r.status, 0);
+#ifdef QOR_VERSION
+  EXPECT_EQ(r.out, "qorsim " QOR_VERSION "\n");
+#else
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("qorsim [0-9]+\\.[0-9]+\\.[0-9]+\\S*\n")))
+      << r.out;
+#endif
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(Qorsim(box, "--help").out.find("qorsim --version"), std::string::npos);
 }
 
 }  // namespace
