@@ -61,7 +61,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 };
 
 void Show(const std::string& what, double ratio, double goal) {
-  std::printf("  %-58s %7.3f  (goal <= %4.1f)  %s\n", what.c_str(), ratio, goal,
+  std::printf("  %-58s %7.3f  (goal <= %5.2f)  %s\n", what.c_str(), ratio, goal,
               ratio <= goal ? "met" : "MISSED");
 }
 
@@ -81,17 +81,26 @@ void PrintRatios(const RecordingReporter& r) {
   std::printf("\nRatios, from the figures above:\n");
   for (int n : qorbench::kWorldSizes) {
     const std::string s = std::to_string(n);
-    Counter(r, "step at rest / its host calls alone, " + s + " vessels", "Pair/Rest/" + s, 1.2);
+    Counter(r, "step at rest / its host calls alone, " + s + " vessels", "Pair/Rest/" + s, 1.25);
   }
   for (int n : qorbench::kWorldSizes) {
     const std::string s = std::to_string(n);
-    Counter(r, "scan frame / walking the vessel list, " + s + " vessels", "Pair/Scan/" + s, 2.0);
+    Counter(r, "scan frame / its host calls alone, " + s + " vessels", "Pair/Scan/" + s, 1.15);
+  }
+  for (int n : qorbench::kWorldSizes) {
+    if (n == 1) continue;
+    const std::string s = std::to_string(n);
+    Ratio(r, "scan past crew vessels / past ships, " + s + " vessels",
+          "Frame/AirlockOpen/ScanCrew/" + s + ":best_ns",
+          "Frame/AirlockOpen/Scan/" + s + ":best_ns", 4.0);
   }
   // The shortest iterations, which a busy machine disturbs least.
   Ratio(r, "scan frame, 10000 vessels / 1000 vessels", "Frame/AirlockOpen/Scan/10000:best_ns",
         "Frame/AirlockOpen/Scan/1000:best_ns", 12.0);
   Ratio(r, "attach search, 10000 vessels / 1000 vessels", "Attach/10000:best_ns",
         "Attach/1000:best_ns", 12.0);
+  Ratio(r, "making 10000 vessels / 1000 vessels", "Load/Ships/10000/iterations:5:best_ns",
+        "Load/Ships/1000/iterations:5:best_ns", 11.0);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void Bench::Close() {
   folder_.clear();
 }
 
-bool Bench::Build(int n, std::string* error) {
+bool Bench::Build(int n, bool crew, std::string* error) {
   tag_.clear();
   W().Clear();
   base_ = floor_ = nullptr;
@@ -68,22 +68,43 @@ bool Bench::Build(int n, std::string* error) {
   // base's frame: out of reach of every pad and every crew airlock.
   char name[32];
   for (int k = 1; k < n; ++k) {
-    std::snprintf(name, sizeof name, "Ship%05d", k);
-    if (W().CreateVesselFromLines(name, "Visitor", {"ATTACH APR1 0 -2 0"}, error) == nullptr)
-      return false;
+    OBJHANDLE made = nullptr;
+    if (crew) {
+      std::snprintf(name, sizeof name, "UMmu_Sec-Walker_%05d", k);
+      made = W().CreateVesselFromLines(name, "UMmu", {"DATAPOINT 30 70 80"}, error);
+    } else {
+      std::snprintf(name, sizeof name, "Ship%05d", k);
+      made = W().CreateVesselFromLines(name, "Visitor", {"ATTACH APR1 0 -2 0"}, error);
+    }
+    if (made == nullptr) return false;
   }
   floor_ = W().CreateVesselFromLines("Floor", "PerfFloor", {}, error);
   if (floor_ == nullptr) return false;
   W().SetFocus(base_);
   size_ = n;
+  crew_ = crew;
   kind_ = Kind::Rest;
   return true;
 }
 
-bool Bench::World(int n, Kind kind, std::string* error) {
-  if (size_ != n || static_cast<int>(kind) < static_cast<int>(kind_) || base_ == nullptr ||
-      !W().IsVessel(base_)) {
-    if (!Build(n, error)) return false;
+bool Bench::LoadShips(int n, std::string* error) {
+  tag_.clear();
+  W().Clear();
+  base_ = floor_ = nullptr;
+  size_ = 0;
+  char name[32];
+  for (int k = 0; k < n; ++k) {
+    std::snprintf(name, sizeof name, "Ship%05d", k);
+    if (W().CreateVesselFromLines(name, "Visitor", {"ATTACH APR1 0 -2 0"}, error) == nullptr)
+      return false;
+  }
+  return true;
+}
+
+bool Bench::World(int n, Kind kind, std::string* error, bool crew) {
+  if (size_ != n || crew_ != crew || static_cast<int>(kind) < static_cast<int>(kind_) ||
+      base_ == nullptr || !W().IsVessel(base_)) {
+    if (!Build(n, crew, error)) return false;
   }
   if (kind_ == Kind::Rest && kind != Kind::Rest) {
     OpenAirlock();

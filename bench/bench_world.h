@@ -43,7 +43,12 @@ class Bench {
   // "Floor" comes on top. The world is kept while the same n is asked for
   // and the kind can still be reached from where it stands (Rest, then
   // AirlockOpen, then Moving); otherwise it is built again.
-  bool World(int n, Kind kind, std::string* error);
+  // With `crew`, the n - 1 vessels are crew vessels (their data point set,
+  // as far out as the ships) instead of visiting ships.
+  bool World(int n, Kind kind, std::string* error, bool crew = false);
+  // Empties the world and makes n visiting ships, as a scenario load makes
+  // them; the next World builds its world again.
+  bool LoadShips(int n, std::string* error);
   // A bundled scenario of examples/scenarios, loaded for the user `tag`; the
   // world stays as that user left it while the same tag asks again (a
   // benchmark runs several times while its iteration count is found).
@@ -65,7 +70,7 @@ class Bench {
   int basesMade() const { return basesMade_; }
 
  private:
-  bool Build(int n, std::string* error);
+  bool Build(int n, bool crew, std::string* error);
   void OpenAirlock();
   void StartAllMechanisms();
 
@@ -74,6 +79,7 @@ class Bench {
   OBJHANDLE floor_ = nullptr;
   int size_ = 0;
   Kind kind_ = Kind::Rest;
+  bool crew_ = false;
   std::string tag_;
   int basesMade_ = 0;
 };

@@ -21,9 +21,10 @@ bool Fail(benchmark::State& state, const std::string& why) {
   return false;
 }
 
-bool Ready(benchmark::State& state, int n, Kind kind) {
+bool Ready(benchmark::State& state, int n, Kind kind, bool crew = false) {
   std::string error;
-  if (!Bench::Get().Open(&error) || !Bench::Get().World(n, kind, &error)) return Fail(state, error);
+  if (!Bench::Get().Open(&error) || !Bench::Get().World(n, kind, &error, crew))
+    return Fail(state, error);
   return true;
 }
 
@@ -84,9 +85,15 @@ void FloorEnumerate(benchmark::State& state) {
   if (!Ready(state, n, Kind::Rest)) return;
   Bench& b = Bench::Get();
   b.FloorMode(OAPI_KEY_S);
+  // The scan's four calls for each vessel but itself, and the count once
+  // more at the end of the list.
   const sim::CallCounts c = b.StepCalls(b.floor(), kFrame);
-  if (c[HostCall::oapiGetVesselByIndex] != Walked(n) || c.Total() != 2 * Walked(n) + 1) {
-    Fail(state, "the floor does not walk the vessel list alone");
+  const uint64_t others = Walked(n) - 1;
+  if (c[HostCall::oapiGetVesselCount] != Walked(n) + 1 ||
+      c[HostCall::oapiGetVesselByIndex] != Walked(n) ||
+      c[HostCall::oapiGetVesselInterface] != others || c[HostCall::GetClassNameA] != others ||
+      c.Total() != 4 * others + 3) {
+    Fail(state, "the floor does not make the scan's four calls per vessel alone");
     return;
   }
   for (auto _ : state) W().StepVessel(b.floor(), kFrame);
@@ -139,6 +146,48 @@ void FrameAirlockScan(benchmark::State& state) {
     const Best::Clock::time_point t = Best::Clock::now();
     W().StepVessel(b.base(), kScanFrame);
     best.Take(t);
+  }
+}
+
+// The scan in a world whose other vessels are crew vessels outside every
+// crew airlock: each goes through every test but the position's last.
+void FrameAirlockScanCrew(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (!Ready(state, n, Kind::AirlockOpen, true)) return;
+  Bench& b = Bench::Get();
+  const uint64_t crew = static_cast<uint64_t>(n) - 1;
+  const sim::CallCounts c = b.StepCalls(b.base(), kScanFrame);
+  if (c[HostCall::oapiGetVesselByIndex] != Walked(n) || c[HostCall::oapiGetGlobalPos] != 2 * crew ||
+      c[HostCall::oapiDeleteVessel] != 0) {
+    Fail(state, "not a scan past crew vessels outside the airlock");
+    return;
+  }
+  Best best(state);
+  for (auto _ : state) {
+    const Best::Clock::time_point t = Best::Clock::now();
+    W().StepVessel(b.base(), kScanFrame);
+    best.Take(t);
+  }
+}
+
+// Making n vessels in an empty world, as a scenario load does: the host's
+// own checks per vessel must not grow with the vessels already made.
+void LoadShips(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string error;
+  if (!Bench::Get().Open(&error)) {
+    Fail(state, error);
+    return;
+  }
+  Best best(state);
+  for (auto _ : state) {
+    const Best::Clock::time_point t = Best::Clock::now();
+    const bool made = Bench::Get().LoadShips(n, &error);
+    best.Take(t);
+    if (!made || W().Vessels().size() != static_cast<size_t>(n)) {
+      Fail(state, "the ships were not made: " + error);
+      return;
+    }
   }
 }
 
@@ -220,6 +269,7 @@ void Register() {
       {"Frame/AirlockOpen/Scan", FrameAirlockScan, benchmark::kNanosecond, false},
       {"Pair/Scan", PairScan, benchmark::kMicrosecond, true},
       {"Frame/Moving", FrameMoving, benchmark::kNanosecond, false},
+      {"Frame/AirlockOpen/ScanCrew", FrameAirlockScanCrew, benchmark::kNanosecond, true},
   };
   // Grouped by world size, so that each world is built once.
   for (int n : kWorldSizes) {
@@ -228,6 +278,11 @@ void Register() {
       benchmark::RegisterBenchmark(e.name, e.fn)->Arg(n)->Unit(e.unit);
     }
   }
+  for (int n : {1000, 10000})
+    benchmark::RegisterBenchmark("Load/Ships", LoadShips)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
 }
 
 }  // namespace

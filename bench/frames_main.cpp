@@ -3,8 +3,10 @@
 // be measured (--toggle-collect=qor_measured_frames); the world is built and
 // warmed up outside it.
 //   qor_frames KIND [FRAMES] [VESSELS]
-//   KIND: rest, moving, open, scan, floor-rest, floor-scan, attach (presses of
-//   key K instead of frames)
+//   KIND: rest, moving, open, scan, scan-crew (the other vessels crew vessels
+//   outside the airlock), floor-rest, floor-scan, attach (presses of key K
+//   instead of frames), load (making VESSELS ships in an empty world, FRAMES
+//   times)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,17 +23,28 @@ struct KindRow {
   DWORD floorKey;  // its floor
   double dt;
   DWORD key;  // pressed instead of a frame
+  bool crew;  // the other vessels are crew vessels
 };
 
 const KindRow kKinds[] = {
-    {"rest", qorbench::Kind::Rest, false, 0, qorbench::kFrame, 0},
-    {"moving", qorbench::Kind::Moving, false, 0, qorbench::kTinyFrame, 0},
-    {"open", qorbench::Kind::AirlockOpen, false, 0, qorbench::kTinyFrame, 0},
-    {"scan", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0},
-    {"floor-rest", qorbench::Kind::Rest, true, OAPI_KEY_R, qorbench::kFrame, 0},
-    {"floor-scan", qorbench::Kind::Rest, true, OAPI_KEY_S, qorbench::kFrame, 0},
-    {"attach", qorbench::Kind::Rest, false, 0, qorbench::kFrame, OAPI_KEY_K},
+    {"rest", qorbench::Kind::Rest, false, 0, qorbench::kFrame, 0, false},
+    {"moving", qorbench::Kind::Moving, false, 0, qorbench::kTinyFrame, 0, false},
+    {"open", qorbench::Kind::AirlockOpen, false, 0, qorbench::kTinyFrame, 0, false},
+    {"scan", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0, false},
+    {"scan-crew", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0, true},
+    {"floor-rest", qorbench::Kind::Rest, true, OAPI_KEY_R, qorbench::kFrame, 0, false},
+    {"floor-scan", qorbench::Kind::Rest, true, OAPI_KEY_S, qorbench::kFrame, 0, false},
+    {"attach", qorbench::Kind::Rest, false, 0, qorbench::kFrame, OAPI_KEY_K, false},
 };
+
+// Makes `vessels` ships in an empty world, `times` times.
+extern "C" __attribute__((noinline)) int qor_measured_loads(int vessels, int times) {
+  std::string error;
+  for (int i = 0; i < times; ++i) {
+    if (!qorbench::Bench::Get().LoadShips(vessels, &error)) return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -57,13 +70,19 @@ int main(int argc, char** argv) {
   }
   const int frames = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int vessels = argc > 3 ? std::atoi(argv[3]) : 1;
+  qorbench::Bench& b = qorbench::Bench::Get();
+  std::string error;
+  if (std::strcmp(argv[1], "load") == 0 && frames >= 1 && vessels >= 1) {
+    const int failed = b.Open(&error) ? qor_measured_loads(vessels, frames) : 1;
+    std::printf("load: %d times, %d vessels%s\n", frames, vessels, failed ? ", failed" : "");
+    b.Close();
+    return failed;
+  }
   if (row == nullptr || frames < 1 || vessels < 1) {
     std::fprintf(stderr, "qor_frames: unknown kind or bad count\n");
     return 2;
   }
-  qorbench::Bench& b = qorbench::Bench::Get();
-  std::string error;
-  if (!b.Open(&error) || !b.World(vessels, row->kind, &error)) {
+  if (!b.Open(&error) || !b.World(vessels, row->kind, &error, row->crew)) {
     std::fprintf(stderr, "qor_frames: %s\n", error.c_str());
     b.Close();
     return 1;

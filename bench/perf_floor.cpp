@@ -4,7 +4,8 @@
 // has the focus:
 //   R  the calls of the base's step at rest (ground contact, horizon
 //      airspeed, own handle, focus, debug line, five attachment moves)
-//   S  walking the vessel list as the arrival scan does, and nothing more
+//   S  the arrival scan's four calls for each vessel that is not a crew
+//      vessel (count, by index, interface, class name), and nothing more
 #include "hostapi.h"
 
 namespace {
@@ -56,7 +57,10 @@ class PerfFloor final : public VESSEL2 {
     for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
       OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
       if (h == nullptr || h == self_) continue;
-      ++seen_;
+      VESSEL* v = oapiGetVesselInterface(h);
+      if (v == nullptr) continue;
+      const char* className = v->GetClassNameA();
+      seen_ += className != nullptr && className[0] == 'U' ? 1u : 0u;
     }
   }
 

@@ -1,6 +1,7 @@
 #include "sound_probe.h"
 
 #include <cstddef>
+#include <cstring>
 
 #if defined(_WIN32)
 #include "win32.h"  // <windows.h>, as the module sees it
@@ -44,9 +45,10 @@ std::vector<std::string> SplitLines(const char* text) {
   return lines;
 }
 
-// Calls already taken, of the add-on loaded as `takenFrom`.
-size_t callsTaken = 0;
-void* takenFrom = nullptr;
+// How far the record of the add-on's load `takenLoad` has been taken, in
+// bytes: the record only grows while the add-on stays loaded.
+size_t bytesTaken = 0;
+uint64_t takenLoad = 0;
 
 }  // namespace
 
@@ -60,17 +62,22 @@ std::vector<std::string> AllSoundCalls() {
 std::vector<std::string> TakeSoundCalls() {
   // The host loads the add-on afresh with each working folder; its record
   // starts empty then.
-  void* addon = sim::World::Get().SoundAddonHandle();
-  if (addon != takenFrom) {
-    takenFrom = addon;
-    callsTaken = 0;
+  const uint64_t load = sim::World::Get().SoundAddonLoads();
+  if (load != takenLoad) {
+    takenLoad = load;
+    bytesTaken = 0;
   }
-  std::vector<std::string> all = AllSoundCalls();
-  if (all.size() < callsTaken) callsTaken = 0;
-  std::vector<std::string> fresh;
-  for (size_t i = callsTaken; i < all.size(); ++i) fresh.push_back(all[i]);
-  callsTaken = all.size();
-  return fresh;
+  StandInSoundCallsFn recorder = Recorder();
+  if (recorder == nullptr) return std::vector<std::string>();
+  // Only the whole lines past what was taken: a script line costs what it
+  // added, not the whole record.
+  const char* text = recorder();
+  if (text == nullptr) return std::vector<std::string>();
+  const char* fresh = text + bytesTaken;
+  const char* end = std::strrchr(fresh, '\n');
+  if (end == nullptr) return std::vector<std::string>();
+  bytesTaken += static_cast<size_t>(end + 1 - fresh);
+  return SplitLines(std::string(fresh, end + 1).c_str());
 }
 
 }  // namespace probe

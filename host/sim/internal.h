@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "hostapi.h"
@@ -29,6 +31,7 @@ constexpr double kStartMjd = 51544.5;
 constexpr int kDebugGuardSize = 64;
 constexpr unsigned char kDebugGuardByte = 0xA5;
 constexpr uint64_t kDefaultSeed = 0x5152u;
+constexpr size_t kKeptDead = 64;
 
 // A loaded vessel module: the class it makes and its three entry points.
 struct Module {
@@ -152,6 +155,11 @@ struct Host {
   std::vector<Vessel*> order;                // the index list
   std::vector<std::unique_ptr<Vessel>> all;  // alive and deleted, until Clear
   std::vector<Vessel*> pending;              // deleted, ovcExit not yet run
+  // Destroyed records, oldest first: a handle to one of the last kKeptDead
+  // is still told stale; older records are made over for new vessels, so a
+  // world that makes and deletes vessels without end keeps bounded memory.
+  std::deque<Vessel*> dead;
+  std::unordered_set<std::string> names;  // of the vessels in `order`, exactly as given
   Vessel* focus = nullptr;
   double simt = 0, lastStep = 0;
   std::vector<Vessel*> callbacks;  // whose callback is running, innermost last
@@ -165,14 +173,19 @@ struct Host {
   std::map<std::string, std::unique_ptr<MeshRecord>> meshes;
   std::vector<HINSTANCE> initLibCalls;
   void* soundAddon = nullptr;
-  bool unloading = false;       // a class module is leaving the process
-  int callsWhileUnloading = 0;  // host calls made meanwhile
+  uint64_t soundAddonLoads = 0;  // a reload may come back at the same handle
+  bool unloading = false;        // a class module is leaving the process
+  int callsWhileUnloading = 0;   // host calls made meanwhile
+
+  std::vector<Vessel*> snapshot;  // Frame's copy of `order`, its buffer kept
+  bool framing = false;           // Frame is walking `snapshot`
 
   Host();
   void ResetDebugLine();
 };
 
-Host& H();
+extern Host theHost;
+inline Host& H() { return theHost; }
 
 // Handle checks: the alive record, or null.
 Vessel* AsVessel(OBJHANDLE h);

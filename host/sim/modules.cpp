@@ -129,6 +129,7 @@ bool World::SetWorkingFolder(const std::string& dir, std::string* error) {
   const std::string sound = (fs::path(CurrentDirectory()) / "OrbiterSound.dll").string();
   if (fs::is_regular_file(sound)) {
     h.soundAddon = OpenLibrary(sound, true, &why);
+    ++h.soundAddonLoads;
     if (h.soundAddon == nullptr) {
       if (error) *error = "cannot load " + sound + ": " + why;
       return false;

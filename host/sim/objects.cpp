@@ -15,17 +15,22 @@ Vessel* MakeVessel(const std::string& name, const std::string& className, std::s
     if (error) *error = why;
     return nullptr;
   }
-  for (const Vessel* other : h.order) {
-    if (other->name == name) {
-      if (error) *error = "duplicate vessel name \"" + name + "\"";
-      return nullptr;
-    }
+  if (h.names.count(name) != 0) {
+    if (error) *error = "duplicate vessel name \"" + name + "\"";
+    return nullptr;
   }
   Module* module = FindModule(className, error);
   if (module == nullptr) return nullptr;
 
-  h.all.push_back(std::make_unique<Vessel>());
-  Vessel* v = h.all.back().get();
+  Vessel* v = nullptr;
+  if (h.dead.size() > kKeptDead) {
+    v = h.dead.front();
+    h.dead.pop_front();
+    *v = Vessel();
+  } else {
+    h.all.push_back(std::make_unique<Vessel>());
+    v = h.all.back().get();
+  }
   v->name = name;
   v->className = className;
   v->module = module;
@@ -51,6 +56,7 @@ Vessel* MakeVessel(const std::string& name, const std::string& className, std::s
   v->iface = iface;
   v->iface2 = iface2;
   h.order.push_back(v);
+  h.names.insert(v->name);
   return v;
 }
 
@@ -93,6 +99,7 @@ void FlushPending() {
     Vessel* v = h.pending.front();
     h.pending.erase(h.pending.begin());
     DestroyNow(v);
+    h.dead.push_back(v);
   }
   --h.busy;
 }
@@ -122,6 +129,7 @@ bool DeleteVessel(Vessel* v, Vessel* alt) {
   BusyScope busy;
   v->alive = false;
   h.order.erase(std::find(h.order.begin(), h.order.end(), v));
+  h.names.erase(v->name);
   Unlink(v);
   if (h.focus == v) {
     // The deleted vessel is out of the world already: only the new focus hears of it.

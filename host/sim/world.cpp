@@ -19,10 +19,9 @@ void Host::ResetDebugLine() {
   std::memset(debug + kDebugLineSize, kDebugGuardByte, kDebugGuardSize);
 }
 
-Host& H() {
-  static Host host;
-  return host;
-}
+// A plain global: every host call reaches it, and a function-local static
+// would cost a guard check on each of them.
+Host theHost;
 
 Object* AsObject(OBJHANDLE h) {
   Object* o = static_cast<Object*>(h);
@@ -132,7 +131,9 @@ void World::Clear() {
     DestroyNow(h.all[i].get());
   }
   h.order.clear();
+  h.names.clear();
   h.pending.clear();
+  h.dead.clear();
   h.all.clear();
   h.focus = nullptr;
   h.simt = 0;
@@ -252,7 +253,14 @@ void World::Frame(double dt) {
     for (Attachment* a : v->childPoints) attached = attached || a->attached != nullptr;
     if (!v->landed && !attached) v->pos = Add(v->pos, Scale(v->vel, dt));
   }
-  const std::vector<Vessel*> snapshot = h.order;
+  // The snapshot's buffer is kept from frame to frame, so that a frame does
+  // not allocate once the list has stopped growing; a frame started from a
+  // callback gets one of its own.
+  std::vector<Vessel*> own;
+  std::vector<Vessel*>& snapshot = h.framing ? own : h.snapshot;
+  const bool outer = !h.framing;
+  h.framing = true;
+  snapshot.assign(h.order.begin(), h.order.end());
   const double mjd = kStartMjd + h.simt / 86400.0;
   for (Vessel* v : snapshot) {
     if (!v->alive) continue;
@@ -264,6 +272,7 @@ void World::Frame(double dt) {
     CallbackScope scope(v);
     v->iface2->clbkPostStep(h.simt, dt, mjd);
   }
+  if (outer) h.framing = false;
   FollowParents();
 }
 
@@ -363,5 +372,6 @@ void World::ResetCalls() {
 
 std::vector<HINSTANCE> World::InitLibCalls() const { return H().initLibCalls; }
 void* World::SoundAddonHandle() const { return H().soundAddon; }
+uint64_t World::SoundAddonLoads() const { return H().soundAddonLoads; }
 
 }  // namespace sim

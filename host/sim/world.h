@@ -169,6 +169,9 @@ class OAPIFUNC World {
   std::string WorkingFolder() const;
   // The sound add-on loaded by SetWorkingFolder, or null.
   void* SoundAddonHandle() const;
+  // How many times the sound add-on has been loaded: each load starts with
+  // an empty record of its calls.
+  uint64_t SoundAddonLoads() const;
   // Every module instance that called InitLib, in call order.
   std::vector<HINSTANCE> InitLibCalls() const;
   // The loaded module of a class (false when none is loaded), and whether it

@@ -64,6 +64,28 @@ ArrivalMember SplitArrivalTail(const char* tail) {
   return m;
 }
 
+// Whether SplitArrivalTail leaves the member name empty for the name `name`
+// of `length` characters, without copying: the scan asks it of every crew
+// vessel outside the airlock. Turning '_' into ' ' moves neither the name's
+// end nor its '-', so the name can be told as it stands.
+bool NoMemberName(const char* name, size_t length) {
+  if (length <= static_cast<size_t>(kCrewPrefixLength)) return true;
+  const char* tail = name + kCrewPrefixLength;
+  const size_t rest = length - kCrewPrefixLength;
+  const size_t usable = rest > kArrivalTailLength ? kArrivalTailLength : rest;
+  const char* dash = static_cast<const char*>(std::memchr(tail, '-', usable));
+  return (dash != nullptr ? usable - static_cast<size_t>(dash - tail) - 1 : usable) == 0;
+}
+
+// Whether `text` begins with the `n` characters of `prefix`; the scan asks it
+// of every crew vessel, so no library call.
+bool StartsWith(const char* text, const char* prefix, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (text[i] != prefix[i]) return false;
+  }
+  return true;
+}
+
 // The text after the five prefix characters of a name, as ArrivalNameTail
 // cuts it.
 const char* NameTail(const char* name) {
@@ -108,7 +130,7 @@ int CrewLink::DetectArrival() {
 
     char objectName[kObjectNameSize] = {};
     oapiGetObjectName(h, objectName, kObjectNameSize);
-    if (std::strncmp(objectName, kTransferPrefix, kCrewPrefixLength) == 0) {
+    if (StartsWith(objectName, kTransferPrefix, kCrewPrefixLength)) {
       // Any transfer vessel ends the scan. A name that fills the buffer may
       // have been cut, so it is never taken as addressed to us.
       const char* ownName = ownerInterface->GetName();
@@ -130,23 +152,19 @@ int CrewLink::DetectArrival() {
     ATTACHMENTHANDLE data = v->GetAttachmentHandle(true, children - 1);
     if (data == nullptr) continue;
     const char* id = v->GetAttachmentId(data);
-    if (id == nullptr || std::strcmp(id, kCrewDataId) != 0) continue;
+    if (id == nullptr || !StartsWith(id, kCrewDataId, static_cast<int>(sizeof kCrewDataId)))
+      continue;
     const char* name = v->GetName();
+    if (name == nullptr) continue;
     // A name the arrival name cannot hold is skipped rather than cut.
-    if (name == nullptr || CrewTextLength(name, kCrewNameMaxLookup) > kCrewNameMaxLookup) continue;
+    const size_t nameLength = strnlen(name, static_cast<size_t>(kCrewNameMaxLookup) + 1);
+    if (nameLength > static_cast<size_t>(kCrewNameMaxLookup)) continue;
 
     VECTOR3 memberData, dir, rot;
     v->GetAttachmentParams(data, memberData, dir, rot);
-    CrewCopyText(arrivalName, sizeof arrivalName, name, kCrewNameMaxLookup);
-    for (char* c = arrivalName; *c != '\0'; ++c) {
-      if (*c == '_') *c = ' ';
-    }
     // Nobody could join the roster from it; skipping keeps it from holding up
     // the crew vessels behind it.
-    if (SplitArrivalTail(ArrivalNameTail()).name[0] == '\0') continue;
-    arrivalAge = TruncateToInt(memberData.x);
-    arrivalPulse = TruncateToInt(memberData.y);
-    arrivalWeight = TruncateToInt(memberData.z);
+    if (NoMemberName(name, nameLength)) continue;
 
     VECTOR3 crewGlobal, baseLocal, crewLocal;
     oapiGetGlobalPos(ownerHandle, &baseGlobal);
@@ -158,6 +176,14 @@ int CrewLink::DetectArrival() {
     const double z = crewLocal.z - baseLocal.z;
     if (x >= airlockBox[0] && x <= airlockBox[1] && y >= airlockBox[2] && y <= airlockBox[3] &&
         z >= airlockBox[4] && z <= airlockBox[5]) {
+      // The name's text work only for the one vessel taken in.
+      CrewCopyText(arrivalName, sizeof arrivalName, name, kCrewNameMaxLookup);
+      for (char* c = arrivalName; *c != '\0'; ++c) {
+        if (*c == '_') *c = ' ';
+      }
+      arrivalAge = TruncateToInt(memberData.x);
+      arrivalPulse = TruncateToInt(memberData.y);
+      arrivalWeight = TruncateToInt(memberData.z);
       arrivedVessel = h;
       return kArrivalWalkedIn;
     }

@@ -46,7 +46,7 @@ void ReportArrivals(QOR& base) {
 }
 
 void ReportReturnedCrew(QOR& base, double simdt) {
-  if (!base.crew.TransferPending()) return;
+  if (!base.crew.HasPendingTransfer()) return;
   if (base.crew.TrackPendingTransfer(simdt) != 1) return;
   const char* name = base.crew.LastEnteredName();
   WriteMessage(base, "%s \"%s\" aged %i came back aboard, the transfer did not arrive",

@@ -185,11 +185,17 @@ class CrewManager {
 
   // arrivals
   int ProcessArrivals();
+  // False while the crew airlock is closed: ProcessArrivals then finds
+  // nothing, and the frame at rest need not call it.
+  bool ArrivalsPossible() const { return crewAirlockState_ != 0; }
 
   // transfers sent and not yet taken in
   // Once every 0.25 s of simulated time while a transfer waits: 1 when its
   // member came back aboard because it can no longer arrive.
   int TrackPendingTransfer(double simdt);
+  // False with no transfer sent and not yet taken in: TrackPendingTransfer
+  // then does nothing.
+  bool HasPendingTransfer() const { return pending_.state != PendingTransfer::kNone; }
   // Settles a transfer whose vessel is gone (before a save, or a new transfer).
   void SettlePendingTransfer();
   int SavePendingTransfer(FILEHANDLE scn) const;

@@ -11,15 +11,27 @@ namespace {
 constexpr size_t kHostDebugLineSize = 256;
 }  // namespace
 
+namespace {
+// What a print into the line left there: the whole text, or what was cut to
+// fit, or nothing when the print failed (it leaves the line terminated).
+int KeptLength(const MessageLine& line, int printed) {
+  if (printed < 0) return static_cast<int>(std::strlen(line.Text()));
+  return printed < kMessageLineSize ? printed : kMessageLineSize - 1;
+}
+}  // namespace
+
 void SetMessage(QOR& base, const char* text) {
-  std::snprintf(base.message.text_, sizeof base.message.text_, "%s", text != nullptr ? text : "");
+  const int printed = std::snprintf(base.message.text_, sizeof base.message.text_, "%s",
+                                    text != nullptr ? text : "");
+  base.message.length_ = KeptLength(base.message, printed);
 }
 
 void WriteMessage(QOR& base, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(base.message.text_, sizeof base.message.text_, format, args);
+  const int printed = std::vsnprintf(base.message.text_, sizeof base.message.text_, format, args);
   va_end(args);
+  base.message.length_ = KeptLength(base.message, printed);
 }
 
 void ShowMessageLine(QOR& base) {
@@ -29,11 +41,9 @@ void ShowMessageLine(QOR& base) {
   // while the base has the focus: find the end and copy in one go.
   const size_t limit =
       (kHostDebugLineSize < kMessageLineSize ? kHostDebugLineSize : kMessageLineSize) - 1;
-  const char* text = base.message.Text();
-  const void* end = std::memchr(text, '\0', limit);
-  const size_t length =
-      end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - text) : limit;
-  std::memcpy(debugLine, text, length);
+  const size_t kept = static_cast<size_t>(base.message.Length());
+  const size_t length = kept < limit ? kept : limit;
+  std::memcpy(debugLine, base.message.Text(), length);
   debugLine[length] = '\0';
 }
 

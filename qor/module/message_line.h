@@ -11,11 +11,13 @@ constexpr int kMessageLineSize = 1000;
 class MessageLine {
  public:
   const char* Text() const { return text_; }
+  int Length() const { return length_; }
 
  private:
   friend void SetMessage(QOR& base, const char* text);
   friend void WriteMessage(QOR& base, const char* format, ...);
   char text_[kMessageLineSize] = {};
+  int length_ = 0;  // of text_, kept by its writers: the frame copies it without a search
 };
 
 #if defined(__GNUC__)
