@@ -450,6 +450,8 @@ Outcome CmdLoad(Session& s, const std::vector<Token>& a) {
   TakeSounds(s);
   s.sounds.clear();
   if (!W().LoadScenario(rel, &error)) return Error("cannot load " + a[0].text + ": " + error);
+  for (const std::string& w : W().TakeScenarioWarnings())
+    std::fprintf(stderr, "warning: %s\n", w.c_str());
   std::string names;
   for (OBJHANDLE h : W().Vessels()) names += (names.empty() ? "" : ", ") + W().NameOf(h);
   return Done("world replaced by " + a[0].text + ": " + names);

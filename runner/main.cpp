@@ -279,6 +279,9 @@ int Run(const Options& o, const char* argv0) {
   } else if (!world.LoadScenario(scenario_inside, &error)) {
     std::cerr << Renamed(error, scenario_inside, o.scenario) << "\n";
   } else {
+    // Lines the host does not know are told, and the run goes on.
+    for (const std::string& w : world.TakeScenarioWarnings())
+      std::cerr << "warning: " << Renamed(w, scenario_inside, o.scenario) << "\n";
     qorsim::Session session;
     session.step = o.step;
     session.font = o.font;

@@ -486,6 +486,8 @@ int RunPlay(const PlayOptions& options) {
     fs::current_path(caller, ec);
     return 2;
   }
+  for (const std::string& w : world.TakeScenarioWarnings())
+    std::fprintf(stderr, "qorsim play: warning: %s\n", w.c_str());
 
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {

@@ -135,6 +135,7 @@ struct PendingLink {
 struct ScenarioReader {
   uint32_t magic = kReaderMagic;
   std::string file;
+  std::vector<std::string> warnings;  // lines that reached the host and meant nothing to it
   std::vector<ScenarioLine> lines;
   size_t next = 0;
   int currentLine = 0;
@@ -151,6 +152,7 @@ struct ScenarioWriter {
 };
 
 struct Host {
+  std::vector<std::string> scenarioWarnings;  // of the blocks read since the last load
   Object earth;
   std::vector<Vessel*> order;                // the index list
   std::vector<std::unique_ptr<Vessel>> all;  // alive and deleted, until Clear

@@ -129,6 +129,8 @@ Vessel* CreateFromBlock(const std::string& file, const Block& b, std::vector<Pen
     v->iface2->clbkLoadStateEx(&reader, &status);
   }
   v->loading = nullptr;
+  std::vector<std::string>& warnings = H().scenarioWarnings;
+  warnings.insert(warnings.end(), reader.warnings.begin(), reader.warnings.end());
   if (!reader.error.empty()) {
     *error = reader.error;
     DeleteVessel(v, nullptr);
@@ -401,7 +403,12 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
     }
     return;
   }
-  // Anything else is not the host's.
+  // Anything else is not the host's: said, and left alone.
+  if (v->loading != nullptr) {
+    ScenarioReader* r = v->loading;
+    r->warnings.push_back(Where(r->file, r->currentLine) + "line not understood, ignored: \"" +
+                          std::string(line) + "\"");
+  }
 }
 
 void SaveDefault(Vessel* v, ScenarioWriter* w) {
@@ -426,9 +433,16 @@ void SaveDefault(Vessel* v, ScenarioWriter* w) {
   }
 }
 
+std::vector<std::string> World::TakeScenarioWarnings() {
+  std::vector<std::string> out;
+  out.swap(H().scenarioWarnings);
+  return out;
+}
+
 bool World::LoadScenario(const std::string& path, std::string* error) {
   Clear();
   Host& h = H();
+  h.scenarioWarnings.clear();
   h.placedBeside = 0;
   auto fail = [this, error](const std::string& message) {
     Clear();

@@ -195,6 +195,10 @@ class OAPIFUNC World {
   // The lines of h's scenario block as its clbkSaveState writes them now,
   // without the leading blanks; nothing is written to a file.
   std::vector<std::string> SavedLines(OBJHANDLE h);
+  // "FILE:LINE: ..." for every block line that reached the host's own parser
+  // and meant nothing to it, since the last LoadScenario began; taken, they
+  // are gone.
+  std::vector<std::string> TakeScenarioWarnings();
 
   // Creates a vessel as a scenario block NAME:CLASS with these lines would.
   OBJHANDLE CreateVesselFromLines(const std::string& name, const std::string& className,

@@ -128,6 +128,32 @@ TEST(Runner, BadScenarioIsAnErrorNamingTheFileAndLine) {
   }
 }
 
+// A block line that neither the vessel's module nor the host knows is told
+// on standard error with its file and line; the run goes on. Lines that a
+// module takes (the Visitor's CREWLOCK) and the host's own are not told.
+TEST(Runner, LinesNobodyKnowsAreToldAndTheRunGoesOn) {
+  Sandbox box;
+  box.WriteFile("scn/odd.scn",
+                "BEGIN_SHIPS\n"
+                "Ship1:Visitor\n"
+                "  STATUS Landed\n"
+                "  CREWLOCK 1 -2 2 -1 1 3 5 4\n"
+                "  FLUX 1 2 3\n"
+                "END\n"
+                "END_SHIPS\n");
+  box.WriteFile("s.qs", "frame\nload odd.scn\n");
+  Result r = Qorsim(box, "run scn/odd.scn --script s.qs");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: scn/odd.scn:5: line not understood, ignored: \"FLUX 1 2 3\""),
+            std::string::npos)
+      << r.err;
+  // Told once for the run's scenario, and again for the `load` line's.
+  EXPECT_NE(r.err.find("warning: odd.scn:5: line not understood"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("CREWLOCK"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("STATUS"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("world replaced by odd.scn"), std::string::npos) << r.out;
+}
+
 TEST(Runner, FailedExpectationStopsWithStatusOneAndSaysWhatWasSeen) {
   Sandbox box;
   box.WriteFile("s.scn", kScenario);
