@@ -14,10 +14,12 @@ build="${QOR_BUILD_DIR:-$here/build}"
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev clang-format
   libncurses-dev valgrind tmux librsvg2-bin libpng-dev)
 
+# With "demo": only what the demo and play need (no GoogleTest).
 need_install() {
   command -v cmake >/dev/null || return 0
   command -v ninja >/dev/null || return 0
   command -v g++ >/dev/null || return 0
+  [ "${1:-}" = demo ] && return 1
   [ -f /usr/include/gtest/gtest.h ] || return 0
   # What the picture and live-play tests need, so that none is skipped.
   command -v rsvg-convert >/dev/null || return 0
@@ -28,7 +30,7 @@ need_install() {
 }
 
 setup() {
-  if need_install; then
+  if need_install "${1:-}"; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
       apt-get update -qq
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${packages[@]}"
@@ -50,7 +52,7 @@ case "${1:-demo}" in
   build) setup; configure_and_build ;;
   demo)
     # qorsim and the modules it runs are enough for the demo: no tests.
-    setup; configure_and_build qorsim; shift || true
+    setup demo; configure_and_build qorsim; shift || true
     # With no arguments qorsim tells its bundled demo; any arguments go to it.
     exec "$build/qorsim" "$@" ;;
   test)

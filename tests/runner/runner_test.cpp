@@ -154,6 +154,26 @@ TEST(Runner, LinesNobodyKnowsAreToldAndTheRunGoesOn) {
   EXPECT_NE(r.out.find("world replaced by odd.scn"), std::string::npos) << r.out;
 }
 
+// cmake --install gives a tree that runs wherever it is moved: qorsim finds
+// its host library, modules, sound add-on and examples beside itself.
+TEST(Runner, AnInstalledTreeRunsWhereverItIsMoved) {
+  Sandbox box;
+  const std::string install = "'" QOR_CMAKE "' --install '" QOR_BINARY_DIR "' --prefix '" +
+                              box.Path("installed") + "' >install.log 2>&1";
+  ASSERT_EQ(std::system(("cd '" + box.Dir() + "' && " + install).c_str()), 0)
+      << box.ReadFile("install.log");
+  fs::rename(box.Path("installed"), box.Path("moved"));
+  fs::create_directories(box.Path("tmp"));
+  const std::string qorsim = "cd '" + box.Dir() + "' && TMPDIR='" + box.Path("tmp") + "' '" +
+                             box.Path("moved/qorsim") + "'";
+  ASSERT_EQ(std::system((qorsim + " --version >version.out 2>&1").c_str()), 0);
+  EXPECT_EQ(box.ReadFile("version.out"), std::string("qorsim ") + QOR_VERSION + "\n");
+  const int demo = std::system((qorsim + " >demo.out 2>demo.err </dev/null").c_str());
+  EXPECT_EQ(WIFEXITED(demo) ? WEXITSTATUS(demo) : -1, 0) << box.ReadFile("demo.err");
+  EXPECT_NE(box.ReadFile("demo.out").find("exit status 0"), std::string::npos)
+      << box.ReadFile("demo.out");
+}
+
 TEST(Runner, FailedExpectationStopsWithStatusOneAndSaysWhatWasSeen) {
   Sandbox box;
   box.WriteFile("s.scn", kScenario);
