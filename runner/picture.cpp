@@ -67,9 +67,52 @@ std::string Escape(const std::string& text) {
 // Picture y of a base z.
 double Y(double z) { return -z; }
 
+// The room a line of text takes, in metres of the drawing: its width
+// estimated from its length (DejaVu Sans averages 0.6 of the size a
+// character), from a little above the cap height to below the baseline.
+struct Box {
+  double x0, x1, z0, z1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
+};
+
+Box TextBox(double x, double z, double size, const std::string& text, const char* anchor) {
+  const double w = 0.6 * size * static_cast<double>(text.size());
+  double x0 = x;
+  if (std::string(anchor) == "end") x0 = x - w;
+  if (std::string(anchor) == "middle") x0 = x - w / 2;
+  return {x0, x0 + w, z - 0.25 * size, z + 0.9 * size};
+}
+
 class Svg {
  public:
   void Add(const std::string& element) { body_ += "  " + element + "\n"; }
+  // Room that a placed label must keep clear of: a frame that names a thing.
+  void Keep(const Box& b) { taken_.push_back(b); }
+  // A label that may move up or down off its point, with a leader line back
+  // to it, so that it covers no other text and no frame; placed by Place().
+  void Label(double pointX, double pointZ, double x, double z, double size, const std::string& fill,
+             const std::string& text, const char* anchor, const char* weight) {
+    labels_.push_back({pointX, pointZ, x, z, size, fill, text, anchor, weight});
+  }
+  void Place() {
+    for (const PendingLabel& l : labels_) {
+      double z = l.z;
+      Box box = TextBox(l.x, z, l.size, l.text, l.anchor);
+      // Try the point itself, then ever further below and above it.
+      for (int step = 1; step <= 40 && Clashes(box); ++step) {
+        const double dz = (step + 1) / 2 * l.size * 1.2 * (step % 2 == 1 ? -1 : 1);
+        z = l.z + dz;
+        box = TextBox(l.x, z, l.size, l.text, l.anchor);
+      }
+      if (z != l.z) {
+        const double edge = std::string(l.anchor) == "end" ? box.x1 : box.x0;
+        Line(l.pointX, l.pointZ, edge, z + 0.3 * l.size,
+             "stroke=\"" + l.fill + "\" stroke-width=\"1\" stroke-opacity=\"0.7\"");
+      }
+      Text(l.x, z, l.size, l.fill, l.text, l.anchor, l.weight);
+    }
+    labels_.clear();
+  }
   void Circle(double x, double z, double r, const std::string& style) {
     Add("<circle cx=\"" + F(x) + "\" cy=\"" + F(Y(z)) + "\" r=\"" + F(r) + "\" " + style + "/>");
   }
@@ -84,6 +127,7 @@ class Svg {
   }
   void Text(double x, double z, double size, const std::string& fill, const std::string& text,
             const char* anchor = "start", const char* weight = "normal") {
+    taken_.push_back(TextBox(x, z, size, text, anchor));
     Add("<text x=\"" + F(x) + "\" y=\"" + F(Y(z)) + "\" font-size=\"" + F(size) + "\" fill=\"" +
         fill + "\" text-anchor=\"" + anchor + "\" font-weight=\"" + weight + "\">" + Escape(text) +
         "</text>");
@@ -99,6 +143,20 @@ class Svg {
   }
 
  private:
+  struct PendingLabel {
+    double pointX, pointZ, x, z, size;
+    std::string fill, text;
+    const char* anchor;
+    const char* weight;
+  };
+  bool Clashes(const Box& b) const {
+    for (const Box& t : taken_) {
+      if (b.Overlaps(t)) return true;
+    }
+    return false;
+  }
+  std::vector<Box> taken_;
+  std::vector<PendingLabel> labels_;
   std::string body_;
 };
 
@@ -196,9 +254,11 @@ void DrawPad(Svg& svg, const BaseView& v, int i) {
             F(s.pivotX + reach) + "\" y2=\"" + F(Y(s.pivotZ)) + "\" " + doorStyle +
             " transform=\"rotate(" + F(angle) + " " + pivot + ")\"/>");
   }
-  if (selected)
+  if (selected) {
     svg.Rect(s.x - 46, s.x + 46, s.z + 46, s.z - 46,
              "fill=\"none\" stroke=\"#fff27a\" stroke-width=\"3\" stroke-dasharray=\"10 6\"");
+    svg.Keep({s.x - 46, s.x + 46, s.z - 46, s.z + 46});
+  }
   // The beacon rides on the pad's point; only the lit one glows.
   if (pad.beaconLit) {
     svg.Circle(pad.beacon.x, pad.beacon.z, 30, Fill(kLitBeacon, "fill-opacity=\"0.35\""));
@@ -248,8 +308,9 @@ void DrawAirlocks(Svg& svg, const BaseView& v) {
     bool left = cx < kPadSites[i].x - 20 || cx > kMinX + kSpanX - 400;
     double x = left ? cx - 30 : cx + 30;
     const char* anchor = left ? "end" : "start";
-    svg.Text(x, cz - Px(4), Px(13), active ? "#fff27a" : "#aab6c2", label, anchor);
-    if (!more.empty()) svg.Text(x, cz - Px(20), Px(13), "#fff27a", more, anchor);
+    svg.Label(cx, cz, x, cz - Px(4), Px(13), active ? "#fff27a" : "#aab6c2", label, anchor,
+              "normal");
+    if (!more.empty()) svg.Label(cx, cz, x, cz - Px(20), Px(13), "#fff27a", more, anchor, "normal");
   }
 }
 
@@ -269,17 +330,17 @@ void DrawVessels(Svg& svg, const BaseView& v, std::vector<std::string>* far) {
     const char* anchor = left ? "end" : "start";
     if (o.heldOnPad) {
       svg.Circle(x, z, 16, Fill(kHeldVessel, "stroke=\"#ffffff\" stroke-width=\"3\""));
-      svg.Text(x + (left ? -36 : 36), z + 6, Px(15), "#ffb366",
-               o.name + ", held on pad " + std::to_string(o.heldOnPad), anchor, "bold");
+      svg.Label(x, z, x + (left ? -36 : 36), z + 6, Px(15), "#ffb366",
+                o.name + ", held on pad " + std::to_string(o.heldOnPad), anchor, "bold");
     } else if (o.crew) {
       svg.Circle(x, z, 7, Fill(kCrewVessel, "stroke=\"#0b3d4d\" stroke-width=\"1.5\""));
-      svg.Text(x + (left ? -12 : 12), z + 12, Px(12), "#a9ecff", o.name, anchor);
+      svg.Label(x, z, x + (left ? -12 : 12), z + 12, Px(12), "#a9ecff", o.name, anchor, "normal");
     } else {
       svg.Circle(x, z, 13, Fill(kVessel, "stroke=\"#ffffff\" stroke-width=\"2\""));
       std::string label = o.name;
       if (!o.dockedTo.empty()) label += ", docked with " + o.dockedTo;
       if (!o.parent.empty()) label += ", on " + o.parent;
-      svg.Text(x + (left ? -20 : 20), z + 6, Px(15), "#9ccfff", label, anchor, "bold");
+      svg.Label(x, z, x + (left ? -20 : 20), z + 6, Px(15), "#9ccfff", label, anchor, "bold");
     }
   }
 }
@@ -356,6 +417,8 @@ std::string PictureSvg(const BaseView& v) {
   std::vector<std::string> far;
   DrawVessels(svg, v, &far);
   DrawCaption(svg, v, far);
+  // The labels that may move go last, clear of every fixed text and frame.
+  svg.Place();
   return svg.Document(v.found ? v.name + " from above" : "no base");
 }
 

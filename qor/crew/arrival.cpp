@@ -157,7 +157,7 @@ int CrewLink::DetectArrival() {
     const char* name = v->GetName();
     if (name == nullptr) continue;
     // A name the arrival name cannot hold is skipped rather than cut.
-    const size_t nameLength = strnlen(name, static_cast<size_t>(kCrewNameMaxLookup) + 1);
+    const size_t nameLength = CrewTextLength(name, kCrewNameMaxLookup);
     if (nameLength > static_cast<size_t>(kCrewNameMaxLookup)) continue;
 
     VECTOR3 memberData, dir, rot;

@@ -194,3 +194,87 @@ TEST(Picture, ScriptLineDrawsIntoTheWorkingFolderAndWantsAnSvgName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text of the drawing and the room it takes, as the picture estimates it
+// (0.6 of the size a character; from 0.9 of the size above the baseline to
+// a quarter below), in the drawing's own coordinates (y down).
+struct DrawnText {
+  std::string text;
+  double x0, x1, y0, y1;
+};
+
+double NumberAfter(const std::string& element, const std::string& name) {
+  const size_t at = element.find(" " + name + "=\"");
+  return at == std::string::npos ? 0 : std::atof(element.c_str() + at + name.size() + 3);
+}
+
+std::vector<DrawnText> TextsOf(const std::string& svg) {
+  std::vector<DrawnText> out;
+  for (size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+    const size_t close = svg.find('>', at), end = svg.find("</text>", at);
+    const std::string element = svg.substr(at, close - at);
+    std::string text = svg.substr(close + 1, end - close - 1);
+    for (size_t amp; (amp = text.find("&")) != std::string::npos;)  // an entity is one character
+      text.replace(amp, text.find(';', amp) - amp + 1, "x");
+    const double x = NumberAfter(element, "x"), y = NumberAfter(element, "y");
+    const double size = NumberAfter(element, "font-size");
+    const double w = 0.6 * size * static_cast<double>(text.size());
+    double x0 = x;
+    if (element.find("text-anchor=\"end\"") != std::string::npos) x0 = x - w;
+    if (element.find("text-anchor=\"middle\"") != std::string::npos) x0 = x - w / 2;
+    out.push_back({text, x0, x0 + w, y - 0.9 * size, y + 0.25 * size});
+  }
+  return out;
+}
+
+bool Overlap(const DrawnText& a, double x0, double x1, double y0, double y1) {
+  return a.x0 < x1 && x0 < a.x1 && a.y0 < y1 && y0 < a.y1;
+}
+
+}  // namespace
+
+// Mended: labels were put at fixed offsets from what they name, so the
+// transfer vessel's name sat over Shuttle3's, and the held ship's over the
+// selected pad's frame. Now no label covers another or a frame it names.
+TEST(Picture, NoLabelCoversAnotherOrAFrame) {
+  const struct {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      {"transfer vessel beside the ship it goes to",
+       "key A\nkey 9\nkey 1\nkey E\nframe 0\nexpect vessel UMmuTShuttle3\npicture p.svg\n"},
+      {"held on the selected pad",
+       "place Shuttle1 Base1 -11.05 -19.12 578.08\nkey K\nframe\npicture p.svg\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    box.WriteFile("look.qs", c.script);
+    QorsimResult r =
+        RunQorsim(box, std::string("run ") + kDemoScenario + " --script look.qs --keep --out out");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = box.ReadFile("out/p.svg");
+    ASSERT_FALSE(svg.empty()) << r.err;
+    const std::vector<DrawnText> texts = TextsOf(svg);
+    ASSERT_GT(texts.size(), 20u);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      for (size_t k = i + 1; k < texts.size(); ++k) {
+        const DrawnText& b = texts[k];
+        EXPECT_FALSE(Overlap(texts[i], b.x0, b.x1, b.y0, b.y1))
+            << "\"" << texts[i].text << "\" covers \"" << b.text << "\"";
+      }
+    }
+    // The selected pad's dashed frame.
+    const size_t frame = svg.find("stroke-dasharray");
+    ASSERT_NE(frame, std::string::npos);
+    const size_t start = svg.rfind("<rect ", frame);
+    const std::string rect = svg.substr(start, frame - start);
+    const double x0 = NumberAfter(rect, "x"), y0 = NumberAfter(rect, "y");
+    const double x1 = x0 + NumberAfter(rect, "width"), y1 = y0 + NumberAfter(rect, "height");
+    for (const DrawnText& t : texts) {
+      EXPECT_FALSE(Overlap(t, x0, x1, y0, y1)) << "\"" << t.text << "\" covers the pad's frame";
+    }
+  }
+}
