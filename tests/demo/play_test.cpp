@@ -373,7 +373,7 @@ double ZOf(const std::string& screen, const std::string& name) {
 
 // Bram out by EVA through Airlock1, walked 15 m out with the arrows and back
 // in, where the base takes him aboard again.
-TEST(Play, AnEvaWalkedThereAndBack) {
+TEST(Play, ATourPlayedLandsRaisesWalksOutAndBackAndSaves) {
   SKIP_WITHOUT_PLAY();
   Sandbox box;
   Tmux tmux(box);
@@ -381,7 +381,24 @@ TEST(Play, AnEvaWalkedThereAndBack) {
   std::string screen;
   const std::string bram = "UMmu_Eng-Bram_Oakhill";
   ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
-  tmux.Keys("+ 1 a");
+  // The whole tour, played: Shuttle1 held on pad 1, the pad opened and its
+  // lift raised with the ship on it.
+  auto rests = [&](const char* row, const char* state) {
+    return tmux.WaitFor(
+        [&](const std::string& s) {
+          const std::string r = Row(s, row);
+          return r.find(state) != std::string::npos && PercentOf(r) == 100;
+        },
+        &screen);
+  };
+  tmux.Keys("+ k");
+  ASSERT_TRUE(tmux.WaitForText("holds Shuttle1", &screen)) << screen;
+  tmux.Keys("d o");
+  ASSERT_TRUE(rests("pad 1 hatch", "Open ")) << screen;
+  tmux.Keys("g");
+  ASSERT_TRUE(rests("pad 1 lift", "Open ")) << screen;
+  EXPECT_NE(screen.find("holds Shuttle1"), std::string::npos) << screen;
+  tmux.Keys("1 a");
   ASSERT_TRUE(tmux.WaitFor(
       [](const std::string& s) {
         return Row(s, "airlock 1 door").find("Open ") != std::string::npos;
@@ -413,6 +430,12 @@ TEST(Play, AnEvaWalkedThereAndBack) {
   tmux.Keys("Down");
   ASSERT_TRUE(tmux.WaitForText("ROSTER (2 aboard)", &screen)) << screen;
   EXPECT_EQ(screen.find(bram + " (UMmu)"), std::string::npos) << screen;
+
+  // And saved: Bram is aboard again in the scenario play writes.
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitForText("scenario saved to qorsim-play.scn", &screen)) << screen;
+  EXPECT_NE(box.ReadFile("qorsim-play.scn").find("UMMUCREW Eng-Bram_Oakhill-27-67-55"),
+            std::string::npos);
 
   tmux.Keys("C-q");
   std::string status;
