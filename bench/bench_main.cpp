@@ -96,7 +96,7 @@ void PrintRatios(const RecordingReporter& r) {
   }
   // The shortest iterations, which a busy machine disturbs least.
   Ratio(r, "scan frame, 10000 vessels / 1000 vessels", "Frame/AirlockOpen/Scan/10000:best_ns",
-        "Frame/AirlockOpen/Scan/1000:best_ns", 12.0);
+        "Frame/AirlockOpen/Scan/1000:best_ns", 11.0);
   Ratio(r, "attach search, 10000 vessels / 1000 vessels", "Attach/10000:best_ns",
         "Attach/1000:best_ns", 12.0);
   Ratio(r, "making 10000 vessels / 1000 vessels", "Load/Ships/10000/iterations:5:best_ns",
