@@ -9,8 +9,10 @@ if(NOT WIN32)
   endforeach()
 endif()
 
-install(TARGETS qorsim qorhost qorwin32 RUNTIME DESTINATION . LIBRARY DESTINATION .
-  ARCHIVE DESTINATION lib)
+install(TARGETS qorsim qorhost RUNTIME DESTINATION . LIBRARY DESTINATION . ARCHIVE DESTINATION lib)
+if(TARGET qorwin32)  # the Windows stand-ins exist where Windows does not
+  install(TARGETS qorwin32 LIBRARY DESTINATION .)
+endif()
 install(TARGETS QOR UMmu Visitor RUNTIME DESTINATION modules LIBRARY DESTINATION modules)
 # The sound add-on's variants install themselves (host/peers/orbitersound).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION examples)
