@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +52,33 @@ inline Record ReadRecord(const Sandbox& sb, const std::string& rel) {
   r.reserved = LittleEndian32(bytes, 96);
   r.ejectFlag = LittleEndian32(bytes, 100);
   return r;
+}
+
+// The values of the lines of h's saved block that begin with key.
+inline std::vector<std::string> SavedValues(sim::World& w, OBJHANDLE h, const std::string& key) {
+  std::vector<std::string> out;
+  for (const std::string& line : w.SavedLines(h)) {
+    const size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos || line.compare(b, key.size() + 1, key + " ") != 0) continue;
+    out.push_back(line.substr(b + key.size() + 1));
+  }
+  return out;
+}
+
+inline void PutInt32(std::string& rec, size_t offset, int32_t value) {
+  const uint32_t u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) rec[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+// The 104 bytes of an exchange record as a sender writes them (mesh empty).
+inline std::string RecordBytes(const std::string& name, int age, int pulse, int weight) {
+  std::string rec(104, '\0');
+  rec.replace(0, std::min<size_t>(name.size(), 40), name.substr(0, 40));
+  PutInt32(rec, 80, age);
+  PutInt32(rec, 84, pulse);
+  PutInt32(rec, 88, 100);
+  PutInt32(rec, 92, weight);
+  return rec;
 }
 
 inline VECTOR3 Sub(const VECTOR3& a, const VECTOR3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

@@ -18,33 +18,6 @@ const char kReturnMessage[] =
 constexpr double kEmptyBase = 1.5e12;
 constexpr double kScanFrame = 0.3;  // longer than the quarter second between checks
 
-// The values of the lines of h's block that begin with key.
-std::vector<std::string> SavedValues(sim::World& w, OBJHANDLE h, const std::string& key) {
-  std::vector<std::string> out;
-  for (const std::string& line : w.SavedLines(h)) {
-    const size_t b = line.find_first_not_of(" \t");
-    if (b == std::string::npos || line.compare(b, key.size() + 1, key + " ") != 0) continue;
-    out.push_back(line.substr(b + key.size() + 1));
-  }
-  return out;
-}
-
-void PutInt(std::string& rec, size_t offset, int32_t value) {
-  const uint32_t u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) rec[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-std::string ExchangeRecord(const std::string& name, int age, int pulse, int weight) {
-  std::string rec(104, '\0');
-  std::copy(name.begin(), name.begin() + static_cast<long>(std::min<size_t>(name.size(), 40)),
-            rec.begin());
-  PutInt(rec, 80, age);
-  PutInt(rec, 84, pulse);
-  PutInt(rec, 88, 100);
-  PutInt(rec, 92, weight);
-  return rec;
-}
-
 // Base1 with Jory and Bram; Ship1 docked at port 0 (Airlock1) and Ship2 at
 // port 1 (Airlock2), both with an open crew airlock and four seats. Jory has
 // just gone over to Ship1, and no frame has let Ship1 look for him yet.
@@ -202,7 +175,7 @@ TEST(TransferReturn, AScenarioSavedWhileATransferWaitsLosesAndDoublesNobody) {
         << c.label;
     std::string error;
     ASSERT_TRUE(t.s.w.SaveScenario(t.s.sb.Path("waiting.scn"), &error)) << error;
-    const std::string other = ExchangeRecord("UMmu_Sci-Ivo Brannock", 45, 70, 45);
+    const std::string other = RecordBytes("UMmu_Sci-Ivo Brannock", 45, 70, 45);
     if (c.writeOther) t.s.sb.WriteFile(kTransferFile, other);
     if (c.removeFile) t.s.sb.Remove(kTransferFile);
 

@@ -20,32 +20,6 @@ constexpr double kShipMass = 10000;
 // coming back, he must be himself again.
 const char kOldTimer[] = "Sci-Old_Timer-130-150-80";
 
-std::vector<std::string> SavedValues(sim::World& w, OBJHANDLE h, const std::string& key) {
-  std::vector<std::string> out;
-  for (const std::string& line : w.SavedLines(h)) {
-    const size_t b = line.find_first_not_of(" \t");
-    if (b == std::string::npos || line.compare(b, key.size() + 1, key + " ") != 0) continue;
-    out.push_back(line.substr(b + key.size() + 1));
-  }
-  return out;
-}
-
-void PutInt(std::string& rec, size_t offset, int32_t value) {
-  const uint32_t u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) rec[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-std::string RecordBytes(const std::string& name, int age, int pulse, int weight) {
-  std::string rec(104, '\0');
-  std::copy(name.begin(), name.begin() + static_cast<long>(std::min<size_t>(name.size(), 40)),
-            rec.begin());
-  PutInt(rec, 80, age);
-  PutInt(rec, 84, pulse);
-  PutInt(rec, 88, 100);
-  PutInt(rec, 92, weight);
-  return rec;
-}
-
 // Free seats as the ship publishes them on its crew airlock.
 double FreeSeats(Scene& s, OBJHANDLE ship) { return s.CrewAirlock(ship).rot.z; }
 
