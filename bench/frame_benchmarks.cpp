@@ -132,6 +132,16 @@ void FrameAirlockNonScan(benchmark::State& state) {
   for (auto _ : state) W().StepVessel(b.base(), kTinyFrame);
 }
 
+// Scan frames of the base, timed one by one: the best of them is the figure.
+void TimeScanFrames(benchmark::State& state, Bench& b) {
+  Best best(state);
+  for (auto _ : state) {
+    const Best::Clock::time_point t = Best::Clock::now();
+    W().StepVessel(b.base(), kScanFrame);
+    best.Take(t);
+  }
+}
+
 void FrameAirlockScan(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   if (!Ready(state, n, Kind::AirlockOpen)) return;
@@ -141,12 +151,7 @@ void FrameAirlockScan(benchmark::State& state) {
     Fail(state, "not a scan frame");
     return;
   }
-  Best best(state);
-  for (auto _ : state) {
-    const Best::Clock::time_point t = Best::Clock::now();
-    W().StepVessel(b.base(), kScanFrame);
-    best.Take(t);
-  }
+  TimeScanFrames(state, b);
 }
 
 // The scan in a world whose other vessels are crew vessels outside every
@@ -162,12 +167,7 @@ void FrameAirlockScanCrew(benchmark::State& state) {
     Fail(state, "not a scan past crew vessels outside the airlock");
     return;
   }
-  Best best(state);
-  for (auto _ : state) {
-    const Best::Clock::time_point t = Best::Clock::now();
-    W().StepVessel(b.base(), kScanFrame);
-    best.Take(t);
-  }
+  TimeScanFrames(state, b);
 }
 
 // Making n vessels in an empty world, as a scenario load does: the host's

@@ -19,15 +19,6 @@ constexpr int kCrewPrefixLength = 5;  // "UMmu_" or "UMmuT"
 const char kTransferFile[] = "config\\UMmutmpT.cfg";
 constexpr int kRecordNameSize = 40;
 
-// The scan asks this of every vessel of the simulation, so it is made here
-// rather than by a library call; a shorter name stops at its end mark.
-bool IsCrewClass(const char* className) {
-  for (int i = 0; i < 4; ++i) {
-    if (className[i] != kCrewClassPrefix[i]) return false;
-  }
-  return true;
-}
-
 // Whole part of an attachment coordinate; values no integer can hold are
 // brought into range first, since converting them would be undefined.
 int32_t TruncateToInt(double v) {
@@ -45,22 +36,30 @@ struct ArrivalMember {
   char name[kCrewNameMaxAdd + 1];
 };
 
-ArrivalMember SplitArrivalTail(const char* tail) {
-  ArrivalMember m = {};
-  const size_t length = CrewTextLength(tail, kArrivalTailLength);
+// Where role and member name lie in a tail of `length` characters, as far as
+// its first 32 go.
+struct TailParts {
+  size_t roleLength;  // 0 without a '-'
+  const char* name;
+  size_t nameLength;
+};
+
+TailParts PartsOf(const char* tail, size_t length) {
   const size_t usable = length > kArrivalTailLength ? kArrivalTailLength : length;
   const char* dash = static_cast<const char*>(std::memchr(tail, '-', usable));
-  if (dash != nullptr) {
-    const size_t roleLength = static_cast<size_t>(dash - tail);
-    CrewCopyText(m.role, sizeof m.role, tail,
-                 roleLength < kArrivalRoleLength ? roleLength : kArrivalRoleLength);
-    const size_t rest = usable - roleLength - 1;
-    CrewCopyText(m.name, sizeof m.name, dash + 1,
-                 rest < kCrewNameMaxAdd ? rest : static_cast<size_t>(kCrewNameMaxAdd));
-  } else {
-    CrewCopyText(m.name, sizeof m.name, tail,
-                 usable < kCrewNameMaxAdd ? usable : static_cast<size_t>(kCrewNameMaxAdd));
-  }
+  if (dash == nullptr) return {0, tail, usable};
+  const size_t roleLength = static_cast<size_t>(dash - tail);
+  return {roleLength, dash + 1, usable - roleLength - 1};
+}
+
+ArrivalMember SplitArrivalTail(const char* tail) {
+  ArrivalMember m = {};
+  const TailParts parts = PartsOf(tail, CrewTextLength(tail, kArrivalTailLength));
+  CrewCopyText(m.role, sizeof m.role, tail,
+               parts.roleLength < kArrivalRoleLength ? parts.roleLength : kArrivalRoleLength);
+  CrewCopyText(
+      m.name, sizeof m.name, parts.name,
+      parts.nameLength < kCrewNameMaxAdd ? parts.nameLength : static_cast<size_t>(kCrewNameMaxAdd));
   return m;
 }
 
@@ -70,20 +69,7 @@ ArrivalMember SplitArrivalTail(const char* tail) {
 // end nor its '-', so the name can be told as it stands.
 bool NoMemberName(const char* name, size_t length) {
   if (length <= static_cast<size_t>(kCrewPrefixLength)) return true;
-  const char* tail = name + kCrewPrefixLength;
-  const size_t rest = length - kCrewPrefixLength;
-  const size_t usable = rest > kArrivalTailLength ? kArrivalTailLength : rest;
-  const char* dash = static_cast<const char*>(std::memchr(tail, '-', usable));
-  return (dash != nullptr ? usable - static_cast<size_t>(dash - tail) - 1 : usable) == 0;
-}
-
-// Whether `text` begins with the `n` characters of `prefix`; the scan asks it
-// of every crew vessel, so no library call.
-bool StartsWith(const char* text, const char* prefix, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (text[i] != prefix[i]) return false;
-  }
-  return true;
+  return PartsOf(name + kCrewPrefixLength, length - kCrewPrefixLength).nameLength == 0;
 }
 
 // The text after the five prefix characters of a name, as ArrivalNameTail
@@ -124,13 +110,13 @@ int CrewLink::DetectArrival() {
     VESSEL* v = oapiGetVesselInterface(h);
     if (v == nullptr) continue;
     const char* className = v->GetClassNameA();
-    if (className == nullptr || !IsCrewClass(className)) continue;
+    if (className == nullptr || !CrewStartsWith(className, kCrewClassPrefix, 4)) continue;
     const DWORD children = v->AttachmentCount(true);
     if (children < 2) continue;
 
     char objectName[kObjectNameSize] = {};
     oapiGetObjectName(h, objectName, kObjectNameSize);
-    if (StartsWith(objectName, kTransferPrefix, kCrewPrefixLength)) {
+    if (CrewStartsWith(objectName, kTransferPrefix, kCrewPrefixLength)) {
       // Any transfer vessel ends the scan. A name that fills the buffer may
       // have been cut, so it is never taken as addressed to us.
       const char* ownName = ownerInterface->GetName();
@@ -152,8 +138,8 @@ int CrewLink::DetectArrival() {
     ATTACHMENTHANDLE data = v->GetAttachmentHandle(true, children - 1);
     if (data == nullptr) continue;
     const char* id = v->GetAttachmentId(data);
-    if (id == nullptr || !StartsWith(id, kCrewDataId, static_cast<int>(sizeof kCrewDataId)))
-      continue;
+    // The whole id: its terminator is compared too.
+    if (id == nullptr || !CrewStartsWith(id, kCrewDataId, sizeof kCrewDataId)) continue;
     const char* name = v->GetName();
     if (name == nullptr) continue;
     // A name the arrival name cannot hold is skipped rather than cut.

@@ -20,15 +20,11 @@ constexpr CrewRange kRecordAge = {1, 140};
 constexpr CrewRange kRecordPulse = {1, 180};
 constexpr CrewRange kRecordWeight = {5, 300};
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool IsTokenEnd(char c) { return c == '\0' || IsBlank(c) || c == '\r' || c == '\n'; }
+bool IsTokenEnd(char c) { return c == '\0' || CrewIsBlank(c) || c == '\r' || c == '\n'; }
 
 bool HasCrewKey(const char* line) {
   for (int i = 0; i < kCrewKeyLength; ++i) {
-    if (line[i] == '\0' || AsciiUpper(line[i]) != kCrewKey[i]) return false;
+    if (line[i] == '\0' || CrewUpper(line[i]) != kCrewKey[i]) return false;
   }
   return true;
 }
@@ -71,7 +67,7 @@ bool ReadNumberField(const char* dash, CrewRange range, int* value) {
 }  // namespace
 
 const char* TakeCrewToken(const char* p, char token[kCrewTokenSize]) {
-  while (IsBlank(*p)) ++p;
+  while (CrewIsBlank(*p)) ++p;
   int length = 0;
   while (!IsTokenEnd(p[length])) {
     if (length == kCrewTokenSize - 1) return nullptr;  // longer than the reader holds

@@ -31,6 +31,22 @@ inline void CrewAppendText(char* dst, size_t size, const char* src, size_t max) 
   CrewCopyText(dst + used, size - used, src, max);
 }
 
+inline char CrewUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline bool CrewIsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether text begins with the first n characters of prefix, letter case
+// counting; with n counting prefix's terminator, whether the texts are the
+// same. The arrival scan asks it of every vessel, so no library call.
+inline bool CrewStartsWith(const char* text, const char* prefix, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (text[i] != prefix[i]) return false;
+  }
+  return true;
+}
+
 inline char CrewLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -36,6 +36,10 @@ void CrewVesselBaseName(const CrewMember& member, char* out, size_t size);
 // from the template and, when a rotation is given, turns it.
 OBJHANDLE CreateCrewVessel(char* vesselName, const VESSELSTATUS& vs, const VECTOR3* rotation);
 
+// A transfer record's name: "UMmu_" + the base name, spaces kept, cut to the
+// crew vessel name's 38 characters.
+void TransferRecordName(const char* baseName, char* out, size_t size);
+
 // Whether a receiver of that name knows "UMmuT" + its name as addressed to it:
 // the name fits the crew vessel's name and holds no blank.
 bool ReceiverCanRecogniseItsName(const char* name);

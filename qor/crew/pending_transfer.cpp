@@ -23,16 +23,13 @@ const char kTransferFile[] = "config\\UMmutmpT.cfg";
 const char kTransferPrefix[] = "UMmuT";
 constexpr int kPrefixLength = 5;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\0' || c == '\r' || c == '\n'; }
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool HasPendingKey(const char* line) {
   for (int i = 0; i < kPendingKeyLength; ++i) {
-    if (line[i] == '\0' || AsciiUpper(line[i]) != kPendingKey[i]) return false;
+    if (line[i] == '\0' || CrewUpper(line[i]) != kPendingKey[i]) return false;
   }
-  return IsBlank(line[kPendingKeyLength]);
+  return CrewIsBlank(line[kPendingKeyLength]);
 }
 
 // What the exchange file holds for the member when it is this transfer's.
@@ -45,8 +42,7 @@ ExpectedRecord RecordOf(const CrewMember& m) {
   ExpectedRecord r = {};
   char baseName[kCrewRoleSize + kCrewNameSize + 1];
   CrewVesselBaseName(m, baseName, sizeof baseName);
-  CrewCopyText(r.name, sizeof r.name, "UMmu_", kPrefixLength);
-  CrewAppendText(r.name, sizeof r.name, baseName, kCrewVesselNameMax - kPrefixLength);
+  TransferRecordName(baseName, r.name, sizeof r.name);
   r.age = TravellingAge(m.age);
   r.pulse = TravellingPulse(m.pulse);
   r.weight = static_cast<int32_t>(m.weight);
@@ -54,7 +50,7 @@ ExpectedRecord RecordOf(const CrewMember& m) {
 }
 
 bool IsCrewClass(const char* className) {
-  return className != nullptr && std::strncmp(className, "UMmu", 4) == 0;
+  return className != nullptr && CrewStartsWith(className, "UMmu", 4);
 }
 
 // The transfer vessel, if it is still there, and whether its receiver is.
@@ -83,7 +79,7 @@ PendingSight LookForTransfer(const char* vesselName) {
 // A transfer vessel's name as this module makes them: "UMmuT" and a receiver
 // name that knows it as its own.
 bool IsTransferVesselName(const char* name) {
-  return std::strncmp(name, kTransferPrefix, kPrefixLength) == 0 &&
+  return CrewStartsWith(name, kTransferPrefix, kPrefixLength) &&
          ReceiverCanRecogniseItsName(name + kPrefixLength);
 }
 
@@ -185,7 +181,7 @@ int CrewManager::LoadPendingTransfer(const char* line) {
   char vesselName[kCrewTokenSize];
   rest = TakeCrewToken(rest, vesselName);
   if (rest == nullptr) return 0;
-  while (IsBlank(*rest)) ++rest;
+  while (CrewIsBlank(*rest)) ++rest;
   if (!IsLineEnd(*rest)) return 0;
 
   if (vesselName[0] == '\0') {

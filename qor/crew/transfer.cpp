@@ -24,8 +24,8 @@ bool TransferPending() {
     if (v == nullptr) continue;
     const char* className = v->GetClassNameA();
     const char* name = v->GetName();
-    if (className != nullptr && std::strncmp(className, "UMmu", 4) == 0 && name != nullptr &&
-        std::strncmp(name, "UMmuT", 5) == 0) {
+    if (className != nullptr && CrewStartsWith(className, "UMmu", 4) && name != nullptr &&
+        CrewStartsWith(name, "UMmuT", 5)) {
       return true;
     }
   }
@@ -92,8 +92,7 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
 
   CrewExchangeRecord& record = SharedExchangeRecord();
   std::memset(record.name, 0, sizeof record.name);
-  CrewCopyText(record.name, sizeof record.name, "UMmu_", 5);
-  CrewAppendText(record.name, sizeof record.name, baseName, kCrewVesselNameMax - 5);
+  TransferRecordName(baseName, record.name, sizeof record.name);
   SetRecordMember(record, age, pulse, parameter, weight, 0);
   // The record is the member while the transfer vessel travels: no record,
   // no transfer.
@@ -111,6 +110,11 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
                                false);
   CrewCopyText(sentVesselName, sizeof sentVesselName, vesselName, kCrewVesselNameMax);
   return kSpawnTransferred;
+}
+
+void TransferRecordName(const char* baseName, char* out, size_t size) {
+  CrewCopyText(out, size, "UMmu_", 5);
+  CrewAppendText(out, size, baseName, kCrewVesselNameMax - 5);
 }
 
 bool ReceiverCanRecogniseItsName(const char* name) {

@@ -7,11 +7,10 @@
 #include "module/qor.h"
 
 namespace {
+
 // What the host's debug line holds, terminator included.
 constexpr size_t kHostDebugLineSize = 256;
-}  // namespace
 
-namespace {
 // What a print into the line left there: the whole text, or what was cut to
 // fit, or nothing when the print failed (it leaves the line terminated).
 int KeptLength(const MessageLine& line, int printed) {
