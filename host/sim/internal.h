@@ -115,6 +115,10 @@ struct Vessel : Object {
   CallCounts calls;
   ScenarioReader* loading = nullptr;  // while its scenario block is read
   bool destroyed = false;             // ovcExit has run
+  // Deleted: as the host's notes say, it stays listed and answers calls until
+  // the end of the frame (or of the world call outside a frame), then goes.
+  bool deleting = false;
+  Vessel* focusAfterDeletion = nullptr;  // the alternative the deletion named
 };
 
 struct ScenarioLine {
@@ -225,6 +229,8 @@ class BusyScope {
   BusyScope& operator=(const BusyScope&) = delete;
 };
 void FlushPending();
+// Deleted or destroyed: the host makes no more callbacks of it.
+inline bool Leaving(const Vessel* v) { return !v->alive || v->deleting; }
 
 int IndexOf(const Vessel* v);
 

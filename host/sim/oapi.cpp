@@ -56,11 +56,11 @@ OAPIFUNC OBJHANDLE oapiCreateVessel(const char* name, const char* classname,
     sim::CallbackScope scope(v);
     v->iface2->clbkSetClassCaps(nullptr);
   }
-  if (v->alive) {
+  if (!sim::Leaving(v)) {
     sim::CallbackScope scope(v);
     v->iface2->clbkSetStateEx(&initial);
   }
-  if (v->alive) {
+  if (!sim::Leaving(v)) {
     sim::CallbackScope scope(v);
     v->iface2->clbkPostCreation();
   }

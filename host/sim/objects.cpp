@@ -92,12 +92,42 @@ void DestroyNow(Vessel* v) {
   }
 }
 
+static void TakeOutOfWorld(Vessel* v) {
+  Host& h = H();
+  v->alive = false;
+  h.order.erase(std::find(h.order.begin(), h.order.end(), v));
+  h.names.erase(v->name);
+  Unlink(v);
+  if (h.focus != v) return;
+  // The deleted vessel is out of the world already: only the new focus hears of it.
+  Vessel* alt = v->focusAfterDeletion;
+  Vessel* to = nullptr;
+  if (alt != nullptr && alt->alive && !alt->deleting) {
+    to = alt;
+  } else {
+    for (Vessel* o : h.order) {
+      if (!o->deleting) {
+        to = o;
+        break;
+      }
+    }
+  }
+  h.focus = to;
+  if (to != nullptr) {
+    CallbackScope scope(to);
+    to->iface2->clbkFocusChanged(true, to, v);
+  }
+}
+
+// The deleted vessels leave the list, their links and the focus, then
+// their modules hear of it; an ovcExit that deletes more is served too.
 void FlushPending() {
   Host& h = H();
   ++h.busy;
   while (!h.pending.empty()) {
     Vessel* v = h.pending.front();
     h.pending.erase(h.pending.begin());
+    TakeOutOfWorld(v);
     DestroyNow(v);
     h.dead.push_back(v);
   }
@@ -125,28 +155,16 @@ void ChangeFocus(Vessel* to) {
 
 bool DeleteVessel(Vessel* v, Vessel* alt) {
   if (v == nullptr || !v->alive) return false;
-  Host& h = H();
+  if (v->deleting) return true;
   BusyScope busy;
-  v->alive = false;
-  h.order.erase(std::find(h.order.begin(), h.order.end(), v));
-  h.names.erase(v->name);
-  Unlink(v);
-  if (h.focus == v) {
-    // The deleted vessel is out of the world already: only the new focus hears of it.
-    Vessel* to =
-        (alt != nullptr && alt->alive) ? alt : (h.order.empty() ? nullptr : h.order.front());
-    h.focus = to;
-    if (to != nullptr) {
-      CallbackScope scope(to);
-      to->iface2->clbkFocusChanged(true, to, v);
-    }
-  }
-  h.pending.push_back(v);
+  v->deleting = true;
+  v->focusAfterDeletion = alt;
+  H().pending.push_back(v);
   return true;
 }
 
 void VisualFor(Vessel* v) {
-  if (v == nullptr || !v->alive) return;
+  if (v == nullptr || Leaving(v)) return;
   ++v->visuals;
   CallbackScope scope(v);
   v->iface2->clbkVisualCreated(static_cast<VISHANDLE>(&v->visuals), v->visuals);

@@ -124,7 +124,7 @@ Vessel* CreateFromBlock(const std::string& file, const Block& b, std::vector<Pen
   reader.currentLine = b.line;
   VESSELSTATUS status = DefaultStatus();
   v->loading = &reader;
-  if (v->alive) {
+  if (!Leaving(v)) {
     CallbackScope scope(v);
     v->iface2->clbkLoadStateEx(&reader, &status);
   }
@@ -136,7 +136,7 @@ Vessel* CreateFromBlock(const std::string& file, const Block& b, std::vector<Pen
     DeleteVessel(v, nullptr);
     return nullptr;
   }
-  if (!v->alive) {
+  if (Leaving(v)) {
     *error = Where(file, b.line) + "vessel \"" + b.name + "\" was deleted while loading";
     return nullptr;
   }
@@ -192,14 +192,14 @@ bool Resolve(const std::string& file, const PendingLink& link, std::string* erro
 }
 
 void PostCreate(Vessel* v) {
-  if (v == nullptr || !v->alive) return;
+  if (v == nullptr || Leaving(v)) return;
   CallbackScope scope(v);
   v->iface2->clbkPostCreation();
 }
 
 void FocusAtStart(Vessel* f) {
   Host& h = H();
-  if (f == nullptr || !f->alive) return;
+  if (f == nullptr || Leaving(f)) return;
   h.focus = f;
   CallbackScope scope(f);
   f->iface2->clbkFocusChanged(true, f, nullptr);
@@ -636,7 +636,7 @@ OBJHANDLE World::CreateVesselFromLines(const std::string& name, const std::strin
   PostCreate(v);
   if (h.focus == nullptr) FocusAtStart(v);
   VisualFor(v);
-  return v->alive ? v : nullptr;
+  return Leaving(v) ? nullptr : v;
 }
 
 }  // namespace sim

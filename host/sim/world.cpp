@@ -263,12 +263,12 @@ void World::Frame(double dt) {
   snapshot.assign(h.order.begin(), h.order.end());
   const double mjd = kStartMjd + h.simt / 86400.0;
   for (Vessel* v : snapshot) {
-    if (!v->alive) continue;
+    if (Leaving(v)) continue;
     CallbackScope scope(v);
     v->iface2->clbkPreStep(h.simt, dt, mjd);
   }
   for (Vessel* v : snapshot) {
-    if (!v->alive) continue;
+    if (Leaving(v)) continue;
     CallbackScope scope(v);
     v->iface2->clbkPostStep(h.simt, dt, mjd);
   }
@@ -296,7 +296,7 @@ int DeliverKey(DWORD key, bool down, const char* kstate) {
   Host& h = H();
   BusyScope busy;
   Vessel* f = h.focus;
-  if (f == nullptr || !f->alive) return 0;
+  if (f == nullptr || Leaving(f)) return 0;
   char state[256] = {};
   if (kstate != nullptr) std::memcpy(state, kstate, sizeof(state));
   CallbackScope scope(f);

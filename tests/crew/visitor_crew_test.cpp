@@ -91,10 +91,13 @@ TEST(VisitorCrew, AMemberGoesIntoTheDockedVisitorAndComesBackToTheBaseAsHimself)
   EXPECT_EQ(FreeSeats(t.s, t.ship), 4);
   EXPECT_NEAR(t.s.w.EmptyMass(t.ship), kShipMass, 1e-9);
 
+  // The base takes him in; its deletion of the carrier lands at the end of
+  // the frame, so the ship sees both gone, and him arrived, at its next check.
   t.s.w.Frame(kScanFrame);
-  EXPECT_EQ(t.s.w.DebugLine(), std::string("Bram Oakhill arrived in Base1"));
   EXPECT_EQ(t.s.w.VesselByName("UMmuTBase1"), nullptr);
   EXPECT_FALSE(t.s.sb.Exists(kTransferFile));
+  t.s.w.Frame(kScanFrame);
+  EXPECT_EQ(t.s.w.DebugLine(), std::string("Bram Oakhill arrived in Base1"));
   EXPECT_TRUE(SavedValues(t.s.w, t.ship, "UMMUCREW").empty());
   EXPECT_TRUE(SavedValues(t.s.w, t.ship, "UMMUTRANSFER").empty());
   EXPECT_EQ(t.OnBase(OAPI_KEY_S), Souls(2, "Base1"));

@@ -34,14 +34,16 @@ TEST_F(LifecycleTest, VesselMadeDuringAFrameIsSteppedFromTheNextFrame) {
   EXPECT_EQ(TakeLog(), (Log{"A:PreStep", "N:PreStep", "A:PostStep", "N:PostStep"}));
 }
 
-TEST_F(LifecycleTest, VesselDeletedDuringAFrameLeavesAtOnceAndIsDestroyedAtItsEnd) {
+// As the host's notes say: a deleted vessel stays listed and answers calls
+// until the end of the frame, then goes.
+TEST_F(LifecycleTest, VesselDeletedDuringAFrameStaysListedUntilItsEnd) {
   Make("A", "HostProbe", {"ON_STEP DELETE C"});
   Make("B", "HostProbe");
   OBJHANDLE c = Make("C", "HostProbe");
   TakeLog();
   world.Frame(0.1);
   EXPECT_EQ(TakeLog(), (Log{"A:PreStep", "B:PreStep", "C:PreStep", "A:PostStep",
-                            "A:Deleted C 1 count 2", "B:PostStep", "C:Exit"}));
+                            "A:Deleted C 1 count 3", "B:PostStep", "C:Exit"}));
   EXPECT_FALSE(world.IsVessel(c));
   EXPECT_EQ(world.Vessels().size(), 2u);
   EXPECT_EQ(oapiGetVesselInterface(c), nullptr);
@@ -57,7 +59,7 @@ TEST_F(LifecycleTest, VesselDeletedOnAKeyIsDestroyedWhenTheKeyIsDone) {
   world.ResetCalls();
   TakeLog();
   EXPECT_EQ(world.KeyDown(OAPI_KEY_K, nullptr), 1);
-  EXPECT_EQ(TakeLog(), (Log{"A:Key 37 1 0", "A:KeyDeleted B ", "B:Exit"}));
+  EXPECT_EQ(TakeLog(), (Log{"A:Key 37 1 0", "A:KeyDeleted B B", "B:Exit"}));
   EXPECT_EQ(world.Calls(a)[sim::HostCall::oapiDeleteVessel], 1u);
   EXPECT_GE(world.Calls(a)[sim::HostCall::oapiGetVesselCount], 1u);
 }
