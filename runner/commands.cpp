@@ -202,16 +202,6 @@ std::string Resolved(const fs::path& p) {
   return text;
 }
 
-bool SameFile(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  return fs::equivalent(a, b, ec) || Resolved(a) == Resolved(b);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // A file of the working folder named Windows-style or with '/'; `inside`,
 // when asked for, is the path relative to the folder.
 bool FolderPath(const Session& s, const Token& t, std::string* path, Outcome* error,
@@ -239,17 +229,14 @@ bool FolderPath(const Session& s, const Token& t, std::string* path, Outcome* er
 
 // What the run depends on at `path`, or empty: the class modules (any file
 // modules/*.dll, as the host may load one at any time), the sound add-on, the
-// crew add-on's files, the scenario and the script.
+// crew add-on's files, the scenario and the script. Names are compared as the
+// host's Windows folder compares them, blind to letter case.
 std::string RunDependsOn(const Session& s, const std::string& path) {
-  const fs::path p(path);
-  const std::string name = Lower(p.filename().string());
-  if (SameFile(p.parent_path(), fs::path(s.folder) / "modules") &&
-      Lower(p.extension().string()) == ".dll")
-    return "a class module of the run";
-  if (SameFile(p.parent_path(), s.folder) && name == "orbitersound.dll")
-    return "the sound add-on of the run";
+  const std::string key = FolderKey(s.folder, path), library = LibraryAt(key);
+  if (!library.empty()) return library + " of the run";
+  std::error_code ec;
   for (const RunFile& f : s.runFiles)
-    if (SameFile(p, f.path)) return f.what;
+    if (FolderKey(s.folder, f.path) == key || fs::equivalent(path, f.path, ec)) return f.what;
   return "";
 }
 

@@ -266,7 +266,11 @@ int Run(const Options& o, const char* argv0) {
     std::cerr << "qorsim: " << error << "\n";
     return kError;
   }
-  if (script_inside == scenario_inside) {
+  // One file to the host's Windows folder whatever the letter case.
+  const auto key = [&folder](const std::string& inside) {
+    return qorsim::FolderKey(folder.Dir(), (fs::path(folder.Dir()) / inside).string());
+  };
+  if (!script_inside.empty() && key(script_inside) == key(scenario_inside)) {
     std::cerr << "qorsim: the scenario and the script have the same file name " << scenario_inside
               << "\n";
     return kError;

@@ -474,7 +474,7 @@ int RunPlay(const PlayOptions& options) {
     std::ofstream out(fs::path(folder.Dir()) / kDemoScenarioName, std::ios::binary);
     out << kDemoScenarioText;
     inside = kDemoScenarioName;
-  } else if (!folder.Bring(options.scenario, &inside, &error)) {
+  } else if (!folder.Bring(options.scenario, &inside, &error, "the scenario of the run")) {
     std::fprintf(stderr, "qorsim play: %s\n", error.c_str());
     return 2;
   }

@@ -1,5 +1,7 @@
 #include "working_folder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +115,12 @@ bool WorkingFolder::Bring(const std::string& given, std::string* name_inside, st
     return false;
   }
   std::string name = from.filename().string();
+  const std::string library = LibraryAt(FolderKey(dir_, (fs::path(dir_) / name).string()));
+  if (!library.empty()) {
+    *error = given + ": cannot bring " + what + " into the working folder as " + name +
+             ": the host would load it as " + library;
+    return false;
+  }
   std::error_code ec;
   fs::copy_file(from, fs::path(dir_) / name, fs::copy_options::overwrite_existing, ec);
   if (ec) {
@@ -122,6 +130,33 @@ bool WorkingFolder::Bring(const std::string& given, std::string* name_inside, st
   *name_inside = name;
   runFiles_.push_back({(fs::path(dir_) / name).string(), what});
   return true;
+}
+
+std::string FolderKey(const std::string& folder, const std::string& path) {
+  auto resolved = [](const fs::path& p) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal() : r;
+  };
+  std::string key;
+  for (const fs::path& part : resolved(path).lexically_relative(resolved(folder))) {
+    std::string name = part.string();
+    name.erase(std::min(name.find(':'), name.size()));
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    key += (key.empty() ? "" : "/") + name;
+  }
+  return key;
+}
+
+std::string LibraryAt(const std::string& key) {
+  if (key == "orbitersound.dll") return "the sound add-on";
+  const std::string modules = "modules/", dll = ".dll";
+  if (key.size() > modules.size() + dll.size() && key.compare(0, modules.size(), modules) == 0 &&
+      key.find('/', modules.size()) == std::string::npos &&
+      key.compare(key.size() - dll.size(), dll.size(), dll) == 0)
+    return "a class module";
+  return "";
 }
 
 FileKind KindOf(const std::string& path, std::string* why) {

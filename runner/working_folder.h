@@ -30,7 +30,8 @@ class WorkingFolder {
 
   bool Make(const FolderOptions& options, std::string* error);
   // Copies a file given on the command line into the folder under its own
-  // name; `what` names it as a file of the run.
+  // name; `what` names it as a file of the run. A name the host would load
+  // as a library is refused.
   bool Bring(const std::string& given, std::string* name_inside, std::string* error,
              const std::string& what = "a file given to the run");
   const std::string& Dir() const { return dir_; }
@@ -42,6 +43,15 @@ class WorkingFolder {
   bool keep_ = false;
   std::vector<RunFile> runFiles_;
 };
+
+// A path of the folder as the host's Windows file system tells names apart:
+// relative to the folder, links followed, every component in one letter case,
+// without the trailing dots and blanks Windows drops and without a stream
+// suffix (":name"). Two paths with one key are one file to the host.
+std::string FolderKey(const std::string& folder, const std::string& path);
+// What the host loads as a library from the path with this key: "the sound
+// add-on", "a class module", or empty.
+std::string LibraryAt(const std::string& key);
 
 // What a path of the folder names, as a line that reads a file finds it.
 enum class FileKind { File, Missing, Folder, Other, Unknown };

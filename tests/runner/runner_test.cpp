@@ -283,6 +283,8 @@ TEST(Runner, IntegersAtTheEndsOfTheirRangesRun) {
 // Mended: "save modules/QOR.dll" truncated and rewrote the module the process
 // had loaded, and qorsim died of SIGBUS. Every file the run depends on is
 // refused, however the path names it; the save is an error of the script.
+// Mended: the host's folder is a Windows one, blind to letter case, trailing
+// dots and blanks and stream suffixes, yet such spellings were taken.
 TEST(Runner, SaveAndPictureRefuseTheFilesTheRunDependsOn) {
   struct Case {
     const char* scenario;  // as the caller names it
@@ -299,6 +301,18 @@ TEST(Runner, SaveAndPictureRefuseTheFilesTheRunDependsOn) {
       {"s.scn", "save config/../s.scn", "the scenario of the run"},
       {"s.scn", "save s.qs", "the script being run"},
       {"view.svg", "picture view.svg", "the scenario of the run"},
+      // Other spellings of the same files.
+      {"s.scn", "save MODULES/Visitor.dll", "a class module of the run"},
+      {"s.scn", "save Modules\\NotYetLoaded.Dll", "a class module of the run"},
+      {"s.scn", "save orbitersound.DLL", "the sound add-on of the run"},
+      {"s.scn", "save meshes/UMmu/VER.DTF", "a crew add-on file"},
+      {"s.scn", "save MESHES\\ummu\\Ver.dtf", "a crew add-on file"},
+      {"s.scn", "save S.SCN", "the scenario of the run"},
+      {"s.scn", "save \"s.scn.\"", "the scenario of the run"},
+      {"s.scn", "save \"s.scn \"", "the scenario of the run"},
+      {"s.scn", "save s.scn::$DATA", "the scenario of the run"},
+      {"s.scn", "save S.Qs", "the script being run"},
+      {"view.svg", "picture VIEW.svg", "the scenario of the run"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -321,6 +335,71 @@ TEST(Runner, SaveAndPictureRefuseTheFilesTheRunDependsOn) {
         << "the module file changed";
     EXPECT_EQ(Contents(fs::path(kept) / c.scenario), kScenario);
     fs::remove_all(kept);
+  }
+}
+
+// Names near those of the files the run depends on are other files.
+TEST(Runner, NamesBesideTheFilesTheRunDependsOnAreWritten) {
+  const char* lines[] = {"save s.scn.bak", "save modules.dll", "save modules/Visitor.scn",
+                         "save meshes/UMmu/ver.dtf.scn", "save OrbiterSound.dll.scn"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    box.WriteFile("s.qs", std::string(line) + "\n");
+    Result r = Qorsim(box, "run s.scn --script s.qs --sound full");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+  }
+}
+
+// Mended: a scenario or script named OrbiterSound.dll was copied into the
+// working folder under that name, over the sound add-on, and the host loaded
+// it as a library. It is refused, in every spelling of the name.
+TEST(Runner, AFileOfTheRunNamedAsTheSoundAddOnIsRefused) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"run OrbiterSound.dll",
+       "qorsim: OrbiterSound.dll: cannot bring the scenario of the run into the working folder "
+       "as OrbiterSound.dll: the host would load it as the sound add-on\n"},
+      {"run d/orbitersound.DLL --sound full",
+       "qorsim: d/orbitersound.DLL: cannot bring the scenario of the run into the working "
+       "folder as orbitersound.DLL: the host would load it as the sound add-on\n"},
+      {"run 'd/OrbiterSound.dll.'",
+       "qorsim: d/OrbiterSound.dll.: cannot bring the scenario of the run into the working "
+       "folder as OrbiterSound.dll.: the host would load it as the sound add-on\n"},
+      {"run s.scn --script d/ORBITERSOUND.DLL",
+       "qorsim: d/ORBITERSOUND.DLL: cannot bring the script being run into the working "
+       "folder as ORBITERSOUND.DLL: the host would load it as the sound add-on\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Sandbox box;
+    for (const char* scenario :
+         {"s.scn", "OrbiterSound.dll", "d/orbitersound.DLL", "d/OrbiterSound.dll."})
+      box.WriteFile(scenario, kScenario);
+    box.WriteFile("d/ORBITERSOUND.DLL", "run 0.1\n");
+    Result r = Qorsim(box, c.args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.err, c.says);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fs::is_empty(box.Path("tmp")));
+  }
+}
+
+// Mended: a script named as the scenario in another letter case was taken;
+// in the host's Windows folder it is the same file, and one replaced the other.
+TEST(Runner, AScriptNamedAsTheScenarioInAnyLetterCaseIsRefused) {
+  for (const char* script : {"d/s.scn", "d/S.SCN"}) {
+    SCOPED_TRACE(script);
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    box.WriteFile(script, "run 0.1\n");
+    Result r = Qorsim(box, std::string("run s.scn --script ") + script);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.err.find("the scenario and the script have the same file name"), std::string::npos)
+        << r.err;
   }
 }
 
