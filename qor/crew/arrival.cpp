@@ -4,6 +4,7 @@
 
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
+#include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
 
 namespace {
@@ -79,19 +80,27 @@ const char* NameTail(const char* name) {
                                                                       : "";
 }
 
+// What became of a transfer record addressed to us.
+enum class RecordTaking {
+  kTaken,    // in the shared buffer, and out of its file for good
+  kRefused,  // not one a sender of ours writes: left where its sender finds it
+  kStuck,    // ours to take, but its file keeps it: the sender must keep the member
+};
+
 // Takes the transfer record: only a whole record whose name ends within its
-// field and names a member. A record that is not taken stays in its file,
-// where its sender can still find it.
-bool TakeTransferRecord() {
+// field, names a member and carries numbers a sender writes. It is taken only
+// once it is out of its file, or its sender would bring the member back too.
+RecordTaking TakeTransferRecord() {
   unsigned char raw[kExchangeRecordSize];
-  if (!ReadExchangeFile(kTransferFile, raw)) return false;
-  if (std::memchr(raw, '\0', kRecordNameSize) == nullptr) return false;
+  if (!ReadExchangeFile(kTransferFile, raw)) return RecordTaking::kRefused;
+  if (std::memchr(raw, '\0', kRecordNameSize) == nullptr) return RecordTaking::kRefused;
   CrewExchangeRecord record;
   DecodeExchangeRecord(raw, record);
-  if (SplitArrivalTail(NameTail(record.name)).name[0] == '\0') return false;
-  RemoveExchangeFile(kTransferFile);
+  if (SplitArrivalTail(NameTail(record.name)).name[0] == '\0') return RecordTaking::kRefused;
+  if (!CouldHaveTravelled(record.age, record.pulse, record.weight)) return RecordTaking::kRefused;
+  if (!ConsumeExchangeFile(kTransferFile)) return RecordTaking::kStuck;
   SharedExchangeRecord() = record;
-  return true;
+  return RecordTaking::kTaken;
 }
 
 }  // namespace
@@ -125,13 +134,17 @@ int CrewLink::DetectArrival() {
           std::strcmp(objectName + kCrewPrefixLength, ownName) != 0) {
         return 0;
       }
-      if (!TakeTransferRecord()) return 0;
+      const RecordTaking taking = TakeTransferRecord();
+      if (taking == RecordTaking::kRefused) return 0;
+      arrivedVessel = h;
+      // Its vessel goes, so that its sender, finding the record still there,
+      // brings the member back; and our scans are no longer held up.
+      if (taking == RecordTaking::kStuck) return kDetectTransferNotTaken;
       const CrewExchangeRecord& record = SharedExchangeRecord();
       std::memcpy(arrivalName, record.name, sizeof arrivalName);
       arrivalAge = record.age;
       arrivalPulse = record.pulse;
       arrivalWeight = record.weight;
-      arrivedVessel = h;
       return kArrivalTransferredIn;
     }
 
@@ -189,7 +202,8 @@ int CrewManager::ProcessArrivals() {
   if (count_ >= seatCount_) return kArrivalNone;
 
   const int found = link->DetectArrival();
-  if (found <= 0) return kArrivalNone;
+  if (found == kDetectTransferNotTaken) oapiDeleteVessel(link->arrivedVessel);
+  if (found != kArrivalWalkedIn && found != kArrivalTransferredIn) return kArrivalNone;
 
   const ArrivalMember member = SplitArrivalTail(link->ArrivalNameTail());
   if (found == kArrivalWalkedIn) oapiSetFocusObject(owner_);

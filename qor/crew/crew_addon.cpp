@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "module/host_path.h"
+#include "module/plain_file.h"
 
 namespace {
 
@@ -19,25 +19,18 @@ int ReadPart(const char* text) {
 }  // namespace
 
 bool CrewAddonModulePresent() {
-  char path[512];
-  if (HostPath("modules\\UMmu.dll", path, sizeof path) == nullptr) return false;
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
+  unsigned char none[1];
+  return ReadPlainFile("modules\\UMmu.dll", none, 0, nullptr) >= 0;
 }
 
 double ReadCrewAddonVersion() {
-  char path[512];
-  if (HostPath("meshes\\UMmu\\ver.dtf", path, sizeof path) == nullptr) return -1;
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return -1;
-  char raw[16] = {};
-  size_t n = std::fread(raw, 1, sizeof raw, f);
-  std::fclose(f);
+  unsigned char raw[16] = {};
+  const long got = ReadPlainFile("meshes\\UMmu\\ver.dtf", raw, sizeof raw, nullptr);
+  if (got < 0) return -1;
+  const size_t n = static_cast<size_t>(got);
 
   char text[4] = {};
-  for (size_t i = 0; i < 3 && i < n; ++i) text[i] = raw[i];
+  for (size_t i = 0; i < 3 && i < n; ++i) text[i] = static_cast<char>(raw[i]);
   char* dot = std::strchr(text, '.');
   if (dot == nullptr) return -1;
   *dot = '\0';

@@ -53,6 +53,8 @@ enum ArrivalResult : int {
   kArrivalTransferredIn = 2,
 };
 constexpr int kDetectNoOwner = -3;
+// A transfer addressed to us whose record could not be taken out of its file.
+constexpr int kDetectTransferNotTaken = 3;
 
 // One roster entry.
 struct CrewMember {
@@ -134,8 +136,13 @@ struct PendingTransfer {
   CrewMember member;               // as they left the roster
   char vesselName[kCrewNameSize];  // "UMmuT" + the receiver's name
   int32_t recordMisses;            // checks in a row that found the record gone
+  int32_t vesselSeen;              // the transfer vessel was in the world
   double checkTimer;               // seconds of simulated time since the last check
 };
+
+// Who looks at a waiting transfer: the frame every 0.25 s, a key before a new
+// transfer, a save (which may not delete a vessel: the host would still save it).
+enum class PendingCheck { kInFrame, kOnKey, kInSave };
 
 class CrewManager {
  public:
@@ -197,7 +204,7 @@ class CrewManager {
   // then does nothing.
   bool HasPendingTransfer() const { return pending_.state != PendingTransfer::kNone; }
   // Settles a transfer whose vessel is gone (before a save, or a new transfer).
-  void SettlePendingTransfer();
+  void SettlePendingTransfer(PendingCheck check);
   int SavePendingTransfer(FILEHANDLE scn) const;
   int LoadPendingTransfer(const char* line);
   const PendingTransfer& Pending() const;
@@ -209,7 +216,7 @@ class CrewManager {
   void PublishSeats();
   void BeginPendingTransfer(const CrewMember& member, const char* vesselName);
   // Returns 1 when the member came back aboard.
-  int CheckPendingTransfer(bool periodic);
+  int CheckPendingTransfer(PendingCheck check);
   bool PendingRecordInFile(bool* otherRecord) const;
 
   CrewMember roster_[kMaxCrew] = {};

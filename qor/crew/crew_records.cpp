@@ -78,7 +78,7 @@ const char* TakeCrewToken(const char* p, char token[kCrewTokenSize]) {
   return p + length;
 }
 
-bool ReadCrewToken(const char* token, CrewMember& m) {
+bool ReadCrewToken(const char* token, CrewMember& m, TokenPulse pulseRule) {
   std::memset(&m, 0, sizeof m);
   if (token[0] != '-') CopyField(m.role, token, kRecordRoleLength);
   CrewCleanRole(m.role);
@@ -100,7 +100,8 @@ bool ReadCrewToken(const char* token, CrewMember& m) {
     accepted = m.name[0] != '\0';
   }
   accepted = accepted && ageDash != nullptr && ReadNumberField(ageDash, kRecordAge, &age);
-  accepted = accepted && pulseDash != nullptr && ReadNumberField(pulseDash, kRecordPulse, &pulse);
+  const CrewRange pulseRange = pulseRule == kTokenOfAnyPulse ? kRosterPulse : kRecordPulse;
+  accepted = accepted && pulseDash != nullptr && ReadNumberField(pulseDash, pulseRange, &pulse);
   accepted =
       accepted && weightDash != nullptr && ReadNumberField(weightDash, kRecordWeight, &weight);
 

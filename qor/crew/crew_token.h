@@ -13,6 +13,7 @@ constexpr int kCrewTokenValueSize = 300;  // what the writer builds a token in
 // Returns the character after it, or null when it is longer than token holds.
 const char* TakeCrewToken(const char* p, char token[kCrewTokenSize]);
 // Reads a token into m; false (m cleared) when a field is missing or out of
-// range.
-bool ReadCrewToken(const char* token, CrewMember& m);
+// range. A crew line's pulse is never 0; a travelling member's may be.
+enum TokenPulse { kTokenOfLivingMember, kTokenOfAnyPulse };
+bool ReadCrewToken(const char* token, CrewMember& m, TokenPulse pulse = kTokenOfLivingMember);
 void WriteCrewToken(const CrewMember& m, char* value, size_t size);

@@ -28,6 +28,9 @@ VESSELSTATUS CrewVesselTemplate(const VESSEL& from);
 int TravellingAge(int age);
 int TravellingPulse(int pulse);
 int TravellingParameter(int parameter);
+// Whether a member's numbers are ones that a sender of the crew protocol
+// writes: travelling age and pulse, a weight the roster holds.
+bool CouldHaveTravelled(int age, int pulse, int weight);
 
 // Role + "-" + name, or the name alone when the member has no role.
 void CrewVesselBaseName(const CrewMember& member, char* out, size_t size);

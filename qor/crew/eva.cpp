@@ -48,7 +48,7 @@ int CrewManager::EvaOrTransfer(const char* name) {
   // transfer of the world (the transfer branch refuses then); a member on the
   // way back, waiting for a seat, holds up this base's.
   if (docked) {
-    SettlePendingTransfer();
+    SettlePendingTransfer(PendingCheck::kOnKey);
     if (pending_.state == PendingTransfer::kReturning) return kEvaFailed;
     slot = FindMember(name);  // a member who came back may have moved the slots
     if (slot < 0) return kEvaNoSuchMember;

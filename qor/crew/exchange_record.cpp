@@ -1,10 +1,9 @@
 // The 104-byte crew exchange record as the crew add-on reads it.
 #include "crew/exchange_record.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "module/host_path.h"
+#include "module/plain_file.h"
 
 namespace {
 
@@ -47,33 +46,25 @@ void DecodeExchangeRecord(const unsigned char in[kExchangeRecordSize], CrewExcha
 }
 
 bool WriteExchangeFile(const char* hostName) {
-  char path[512];
-  if (HostPath(hostName, path, sizeof path) == nullptr) return false;
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
-  // One write of one record: the stream needs no buffer of its own, which
-  // would be a heap allocation in the key handler.
-  std::setvbuf(f, nullptr, _IONBF, 0);
   unsigned char bytes[kExchangeRecordSize];
   EncodeExchangeRecord(SharedExchangeRecord(), bytes);
-  bool ok = std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
-  return std::fclose(f) == 0 && ok;
+  if (!WritePlainFile(hostName, bytes, sizeof bytes)) return false;
+  // Written is not yet kept: a name that leads to a device swallows it all.
+  unsigned char back[kExchangeRecordSize];
+  return ReadExchangeFile(hostName, back) && std::memcmp(back, bytes, sizeof bytes) == 0;
 }
 
 bool ReadExchangeFile(const char* hostName, unsigned char bytes[kExchangeRecordSize]) {
-  char path[512];
-  if (HostPath(hostName, path, sizeof path) == nullptr) return false;
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  std::setvbuf(f, nullptr, _IONBF, 0);  // no stream buffer on the heap in the per-frame step
-  const size_t got = std::fread(bytes, 1, kExchangeRecordSize, f);
-  std::fclose(f);
-  return got == static_cast<size_t>(kExchangeRecordSize);
+  bool more = false;
+  return ReadPlainFile(hostName, bytes, kExchangeRecordSize, &more) == kExchangeRecordSize && !more;
 }
 
-void RemoveExchangeFile(const char* hostName) {
-  char path[512];
-  if (HostPath(hostName, path, sizeof path) != nullptr) std::remove(path);
+bool RemoveExchangeFile(const char* hostName) { return RemovePlainFile(hostName); }
+
+bool ConsumeExchangeFile(const char* hostName) {
+  if (RemovePlainFile(hostName)) return true;
+  unsigned char bytes[kExchangeRecordSize];
+  return EmptyPlainFile(hostName) && !ReadExchangeFile(hostName, bytes);
 }
 
 void SetRecordMember(CrewExchangeRecord& record, int age, int pulse, int parameter, int weight,

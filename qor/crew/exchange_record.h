@@ -14,8 +14,12 @@ void SetRecordMember(CrewExchangeRecord& record, int age, int pulse, int paramet
                      int ejectFlag);
 
 // Writes the shared record to the file (a host working-folder name such as
-// "config\UMmutmp.cfg"); false when the file cannot be written.
+// "config\UMmutmp.cfg") and reads it back; false unless the file now holds it.
 bool WriteExchangeFile(const char* hostName);
-// Reads the first record of the file into bytes; false when there is none.
+// Reads the file's record; false unless it is a plain file of exactly one.
 bool ReadExchangeFile(const char* hostName, unsigned char bytes[kExchangeRecordSize]);
-void RemoveExchangeFile(const char* hostName);
+// True when the file is gone (or was never there).
+bool RemoveExchangeFile(const char* hostName);
+// Takes a record out of the file for good: removed, or else emptied where the
+// folder lets nothing be removed. False when the record is still there.
+bool ConsumeExchangeFile(const char* hostName);

@@ -53,7 +53,18 @@ bool IsCrewClass(const char* className) {
   return className != nullptr && CrewStartsWith(className, "UMmu", 4);
 }
 
-// The transfer vessel, if it is still there, and whether its receiver is.
+bool PublishesCrewAirlock(VESSEL& v) {
+  const DWORD n = v.AttachmentCount(false);
+  for (DWORD i = 0; i < n; ++i) {
+    ATTACHMENTHANDLE a = v.GetAttachmentHandle(false, i);
+    const char* id = a != nullptr ? v.GetAttachmentId(a) : nullptr;
+    if (id != nullptr && std::strcmp(id, "UMmu") == 0) return true;
+  }
+  return false;
+}
+
+// The transfer vessel, if it is still there, and whether its receiver is
+// there to take it in: a vessel of its name that publishes a crew airlock.
 struct PendingSight {
   OBJHANDLE vessel;
   bool receiver;
@@ -70,7 +81,7 @@ PendingSight LookForTransfer(const char* vesselName) {
     if (std::strcmp(name, vesselName) == 0 && IsCrewClass(v->GetClassNameA())) {
       sight.vessel = h;
     } else if (std::strcmp(name, receiverName) == 0) {
-      sight.receiver = true;
+      sight.receiver = PublishesCrewAirlock(*v);
     }
   }
   return sight;
@@ -91,6 +102,7 @@ void CrewManager::BeginPendingTransfer(const CrewMember& member, const char* ves
   pending_ = PendingTransfer{};
   pending_.state = PendingTransfer::kWaiting;
   pending_.member = member;
+  pending_.vesselSeen = 1;  // just made
   CrewCopyText(pending_.vesselName, sizeof pending_.vesselName, vesselName, kCrewVesselNameMax);
 }
 
@@ -108,30 +120,39 @@ bool CrewManager::PendingRecordInFile(bool* otherRecord) const {
   return same;
 }
 
-int CrewManager::CheckPendingTransfer(bool periodic) {
+int CrewManager::CheckPendingTransfer(PendingCheck check) {
+  const bool mayDelete = check != PendingCheck::kInSave;
   if (pending_.state == PendingTransfer::kWaiting) {
     const PendingSight sight = LookForTransfer(pending_.vesselName);
     bool otherRecord = false;
     const bool recordThere = PendingRecordInFile(&otherRecord);
     if (sight.vessel == nullptr) {
-      // Taken in, or deleted by someone else with the record left behind.
-      if (!recordThere) {
+      // Taken in: the vessel we saw is gone, and the receiver took the record
+      // with it. A vessel never seen since a load never reached this world;
+      // one gone with the record left behind was put out by someone else, or
+      // by a receiver that could not take the record out of its file.
+      if (!recordThere && pending_.vesselSeen != 0) {
         pending_ = PendingTransfer{};
         return 0;
       }
-      RemoveExchangeFile(kTransferFile);
-      pending_.state = PendingTransfer::kReturning;
-    } else if (!sight.receiver) {
-      oapiDeleteVessel(sight.vessel, nullptr);
       if (recordThere) RemoveExchangeFile(kTransferFile);
       pending_.state = PendingTransfer::kReturning;
-    } else if (recordThere) {
-      pending_.recordMisses = 0;
     } else {
-      if (periodic) ++pending_.recordMisses;
-      if (pending_.recordMisses < kMissesForGone) return 0;
-      oapiDeleteVessel(sight.vessel, nullptr);
-      pending_.state = PendingTransfer::kReturning;
+      pending_.vesselSeen = 1;
+      if (!sight.receiver) {
+        // Nobody left to take it in; the vessel goes in a frame, not in a save.
+        if (!mayDelete) return 0;
+        oapiDeleteVessel(sight.vessel, nullptr);
+        if (recordThere) RemoveExchangeFile(kTransferFile);
+        pending_.state = PendingTransfer::kReturning;
+      } else if (recordThere) {
+        pending_.recordMisses = 0;
+      } else {
+        if (check == PendingCheck::kInFrame) ++pending_.recordMisses;
+        if (pending_.recordMisses < kMissesForGone || !mayDelete) return 0;
+        oapiDeleteVessel(sight.vessel, nullptr);
+        pending_.state = PendingTransfer::kReturning;
+      }
     }
   }
   if (pending_.state != PendingTransfer::kReturning || count_ >= seatCount_) return 0;
@@ -148,11 +169,11 @@ int CrewManager::TrackPendingTransfer(double simdt) {
   pending_.checkTimer += simdt;
   if (!(pending_.checkTimer > kCheckInterval)) return 0;
   pending_.checkTimer = 0;
-  return CheckPendingTransfer(true);
+  return CheckPendingTransfer(PendingCheck::kInFrame);
 }
 
-void CrewManager::SettlePendingTransfer() {
-  if (pending_.state != PendingTransfer::kNone && Ready()) CheckPendingTransfer(false);
+void CrewManager::SettlePendingTransfer(PendingCheck check) {
+  if (pending_.state != PendingTransfer::kNone && Ready()) CheckPendingTransfer(check);
 }
 
 int CrewManager::SavePendingTransfer(FILEHANDLE scn) const {
@@ -177,7 +198,8 @@ int CrewManager::LoadPendingTransfer(const char* line) {
   char token[kCrewTokenSize];
   const char* rest = TakeCrewToken(line + kPendingKeyLength, token);
   CrewMember member;
-  if (rest == nullptr || !ReadCrewToken(token, member)) return 0;
+  // A member who died aboard travels too: their line must load again.
+  if (rest == nullptr || !ReadCrewToken(token, member, kTokenOfAnyPulse)) return 0;
   char vesselName[kCrewTokenSize];
   rest = TakeCrewToken(rest, vesselName);
   if (rest == nullptr) return 0;
@@ -192,6 +214,9 @@ int CrewManager::LoadPendingTransfer(const char* line) {
   }
   if (!IsTransferVesselName(vesselName)) return 0;
   BeginPendingTransfer(member, vesselName);
+  // Seen only once the first frame finds it: the scenario may not hold it.
+  pending_.vesselSeen = 0;
+  pending_.checkTimer = kCheckInterval + 1;
   bool otherRecord = false;
   if (!PendingRecordInFile(&otherRecord)) {
     // Only one transfer waits in a world, and the saved one is ours: another

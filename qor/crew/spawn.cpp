@@ -53,6 +53,11 @@ int TravellingAge(int age) { return Replace(age, kTravellingAge); }
 int TravellingPulse(int pulse) { return Replace(pulse, kTravellingPulse); }
 int TravellingParameter(int parameter) { return Replace(parameter, kTravellingParameter); }
 
+bool CouldHaveTravelled(int age, int pulse, int weight) {
+  return age == TravellingAge(age) && pulse == TravellingPulse(pulse) &&
+         weight >= kRosterWeight.low && weight <= kRosterWeight.high;
+}
+
 VESSELSTATUS CrewVesselTemplate(const VESSEL& from) {
   VESSELSTATUS vs;
   std::memset(&vs, 0, sizeof vs);

@@ -76,7 +76,8 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
 
   // "UMmuT" + the receiver's name must reach the receiver whole, or it would
   // not know the crew vessel as its own: such a transfer is refused. So is a
-  // name with a blank, which the crew vessel's name carries as "_".
+  // name with a blank, which the crew vessel's name carries as "_", or with a
+  // control character.
   const char* receiverName = v->GetName();
   if (!ReceiverCanRecogniseItsName(receiverName)) return kSpawnNoVessel;
   if (TransferPending()) return kSpawnNoVessel;
@@ -120,5 +121,10 @@ void TransferRecordName(const char* baseName, char* out, size_t size) {
 bool ReceiverCanRecogniseItsName(const char* name) {
   if (name == nullptr || name[0] == '\0') return false;
   if (CrewTextLength(name, kReceiverNameMax) > static_cast<size_t>(kReceiverNameMax)) return false;
-  return std::strchr(name, ' ') == nullptr;
+  // Nor a blank, a tab or another control character: the saved line of a
+  // waiting transfer could not carry the name back.
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (static_cast<unsigned char>(*c) <= ' ' || *c == '\x7f') return false;
+  }
+  return true;
 }

@@ -3,7 +3,7 @@
 
 void QOR::clbkSaveState(FILEHANDLE scn) {
   // A transfer that has arrived since the last frame is not saved as waiting.
-  crew.SettlePendingTransfer();
+  crew.SettlePendingTransfer(PendingCheck::kInSave);
   SaveDefaultState(scn);
   crew.SaveCrewRecords(scn);
   crew.SavePendingTransfer(scn);

@@ -194,6 +194,12 @@ inline VECTOR3 AxisIn(const MATRIX3& r, const MATRIX3& s, int k) {
 // free; the child's failures are reported and make its exit code non-zero.
 template <class Body>
 void InFreshProcess(Body body) {
+  // QOR_TEST_IN_PROCESS=1 runs it here instead, to see its failures (the
+  // death test keeps a child's output to itself); for one test at a time.
+  if (std::getenv("QOR_TEST_IN_PROCESS") != nullptr) {
+    body();
+    return;
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {

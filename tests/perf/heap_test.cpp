@@ -21,18 +21,6 @@ heapprobe::Tally AllocationsOf(Action action) {
   return heapprobe::Disarm();
 }
 
-// What opening and closing one unbuffered file stream costs the C library.
-int FileStreamAllocations(const std::string& path) {
-  return AllocationsOf([&path] {
-           std::FILE* f = std::fopen(path.c_str(), "wb");
-           if (f == nullptr) return;
-           std::setvbuf(f, nullptr, _IONBF, 0);
-           std::fputs("x", f);
-           std::fclose(f);
-         })
-      .total;
-}
-
 std::string Describe(const heapprobe::Tally& t) {
   return std::to_string(t.module) + " by the module, " + std::to_string(t.moduleViaLibrary) +
          " by the library for the module, " + std::to_string(t.other) + " by others, " +
@@ -115,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Budget, HeapFrame, testing::ValuesIn(kFrames),
                          [](const testing::TestParamInfo<FrameCase>& p) { return p.param.name; });
 
 // A transfer addressed to the base: the scan reads the member's record from
-// the exchange file, through one stream of the C library and nothing more.
-TEST_F(HeapTest, TheArrivalOfATransferReadsItsRecordThroughOneStreamAlone) {
+// the exchange file and takes it out, with no stream of the C library.
+TEST_F(HeapTest, TheArrivalOfATransferReadsItsRecordWithoutAllocating) {
   MakeBase({kOneMember});
   AddShips(5, 1);
   std::string record(104, '\0');
@@ -129,13 +117,12 @@ TEST_F(HeapTest, TheArrivalOfATransferReadsItsRecordThroughOneStreamAlone) {
   OBJHANDLE transfer = MakeVessel("UMmuTDunehold", "UMmu", {"STATUS Landed"});
   oapiGetVesselInterface(transfer)->CreateAttachment(true, _V(25, 70, 45), _V(0, 0, 0), _V(0, 0, 0),
                                                      "U-Mm", false);
-  const int stream = FileStreamAllocations(box_->Path("config/probe.tmp"));
 
   const heapprobe::Tally t = AllocationsOf([] { W().Frame(0.3); });
   EXPECT_FALSE(W().IsVessel(transfer)) << "the member came across";
   EXPECT_FALSE(box_->Exists("config/UMmutmpT.cfg"));
   EXPECT_EQ(t.module, 0) << Describe(t);
-  EXPECT_EQ(t.moduleViaLibrary, stream) << Describe(t);
+  EXPECT_EQ(t.moduleViaLibrary, 0) << Describe(t);
 }
 
 // ---------------------------------------------------------------- HUD
@@ -160,7 +147,7 @@ struct KeyCase {
   const char* name;
   DWORD code;
   bool down;
-  bool writesExchangeFile;  // EVA and eject: one file stream
+  bool writesExchangeFile;  // EVA and eject
 };
 
 const KeyCase kKeys[] = {
@@ -189,7 +176,8 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class HeapKey : public HeapTest, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(HeapKey, TheKeyHandlerAllocatesNothingButTheExchangeFilesStream) {
+// Also EVA and eject, which write and read back the exchange file.
+TEST_P(HeapKey, TheKeyHandlerAllocatesNothing) {
   const KeyCase& c = GetParam();
   std::string error;
   ASSERT_TRUE(W().LoadScenario(box_->Path("scenarios/visitors.scn"), &error)) << error;
@@ -201,8 +189,6 @@ TEST_P(HeapKey, TheKeyHandlerAllocatesNothingButTheExchangeFilesStream) {
   W().Frame(5.0);
   W().Frame(0.1);
   const size_t vessels = W().Vessels().size();
-  const int stream = FileStreamAllocations(box_->Path("config/probe.tmp"));
-  ASSERT_GE(stream, 1);
 
   const heapprobe::Tally t = AllocationsOf([&c] {
     if (c.down) {
@@ -212,7 +198,7 @@ TEST_P(HeapKey, TheKeyHandlerAllocatesNothingButTheExchangeFilesStream) {
     }
   });
   EXPECT_EQ(t.module, 0) << Describe(t);
-  EXPECT_EQ(t.moduleViaLibrary, c.writesExchangeFile ? stream : 0) << Describe(t);
+  EXPECT_EQ(t.moduleViaLibrary, 0) << Describe(t);
   EXPECT_EQ(t.unsorted, 0);
   if (c.writesExchangeFile) {
     EXPECT_EQ(W().Vessels().size(), vessels + 1) << "a member left";

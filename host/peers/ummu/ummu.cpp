@@ -19,6 +19,7 @@
 #include <cstring>
 #include <new>
 
+#include "../shared/plain_file.h"
 #include "hostapi.h"
 
 namespace {
@@ -159,12 +160,9 @@ class UMmuCrew final : public VESSEL2 {
  private:
   // The member from the record the sender wrote; defaults for what is missing.
   void ReadExchangeFile() {
-    std::FILE* f = std::fopen(kExchangeFile, "rb");
-    if (f == nullptr) return;
     unsigned char rec[kRecordSize];
-    size_t n = std::fread(rec, 1, sizeof rec, f);
-    std::fclose(f);
-    if (n != sizeof rec) return;
+    bool more = false;
+    if (peerfile::Read(kExchangeFile, rec, sizeof rec, &more) != kRecordSize) return;
     char text[kTextSize + 1] = {};
     std::memcpy(text, rec, kTextSize);
     CopyText(name_, text, sizeof name_);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../shared/plain_file.h"
+
 namespace visitor {
 
 #if defined(_WIN32)
@@ -51,14 +53,11 @@ void FillRecord(const Member& m, ExchangeRecord* r) {
 }
 
 FileContent ReadRecordFile(const char* path, ExchangeRecord* out) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return FileContent::Missing;
-  std::setvbuf(f, nullptr, _IONBF, 0);
-  // One byte more than a record, to tell a longer file.
-  unsigned char raw[kRecordSize + 1];
-  const size_t got = std::fread(raw, 1, sizeof raw, f);
-  std::fclose(f);
-  if (got != static_cast<size_t>(kRecordSize)) return FileContent::NotARecord;
+  unsigned char raw[kRecordSize];
+  bool more = false;
+  const long got = peerfile::Read(path, raw, sizeof raw, &more);
+  if (got < 0) return FileContent::Missing;
+  if (got != kRecordSize || more) return FileContent::NotARecord;
   if (std::memchr(raw, '\0', kTextFieldSize) == nullptr) return FileContent::NotARecord;
   std::memcpy(out->name, raw, kTextFieldSize);
   std::memcpy(out->mesh, raw + kTextFieldSize, kTextFieldSize);
@@ -81,14 +80,22 @@ bool WriteRecordFile(const char* path, const ExchangeRecord& r) {
   PutInt32(raw + 92, r.weight);
   PutInt32(raw + 96, r.reserved);
   PutInt32(raw + 100, r.eject);
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
-  std::setvbuf(f, nullptr, _IONBF, 0);
-  const bool written = std::fwrite(raw, 1, sizeof raw, f) == sizeof raw;
-  const bool closed = std::fclose(f) == 0;
-  if (written && closed) return true;
+  if (peerfile::Write(path, raw, sizeof raw)) {
+    // Kept, not only written: a name that leads to a device swallows it all.
+    unsigned char back[kRecordSize];
+    bool more = false;
+    if (peerfile::Read(path, back, sizeof back, &more) == kRecordSize && !more &&
+        std::memcmp(back, raw, sizeof raw) == 0) {
+      return true;
+    }
+  }
   std::remove(path);  // half a record must not reach a receiver
   return false;
+}
+
+bool CouldHaveTravelled(const ExchangeRecord& r) {
+  return r.age == Replace(r.age, 0, 120, 41) && r.pulse == Replace(r.pulse, 0, 140, 60) &&
+         r.weight >= 5 && r.weight <= 300;
 }
 
 bool FileHoldsMember(const char* path, const Member& m) {

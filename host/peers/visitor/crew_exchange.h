@@ -34,6 +34,10 @@ enum class FileContent { Missing, NotARecord, Whole };
 FileContent ReadRecordFile(const char* path, ExchangeRecord* out);
 bool WriteRecordFile(const char* path, const ExchangeRecord& r);
 
+// Numbers a sender of the crew protocol writes: travelling age and pulse, a
+// weight a roster holds. A record with others was garbled on its way.
+bool CouldHaveTravelled(const ExchangeRecord& r);
+
 // The file holds the record FillRecord makes of m.
 bool FileHoldsMember(const char* path, const Member& m);
 

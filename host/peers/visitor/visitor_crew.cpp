@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../shared/plain_file.h"
 #include "crew_exchange.h"
 #include "visitor.h"
 
@@ -35,6 +36,16 @@ bool ReceiverNameUsable(const char* name) {
     if (i >= kReceiverNameMax || static_cast<unsigned char>(name[i]) <= ' ') return false;
   }
   return true;
+}
+
+bool PublishesCrewAirlock(VESSEL& v) {
+  const DWORD n = v.AttachmentCount(false);
+  for (DWORD i = 0; i < n; ++i) {
+    ATTACHMENTHANDLE a = v.GetAttachmentHandle(false, i);
+    const char* id = a != nullptr ? v.GetAttachmentId(a) : nullptr;
+    if (id != nullptr && std::strcmp(id, "UMmu") == 0) return true;
+  }
+  return false;
 }
 
 // One exchange file serves the whole world: while a transfer vessel waits,
@@ -98,11 +109,14 @@ void Visitor::TakeTransferIn() {
 
     // What we cannot take is left where it is: it is not ours to delete.
     ExchangeRecord r = {};
-    if (ReadRecordFile(kTransferFile, &r) != FileContent::Whole) return;
+    if (ReadRecordFile(kTransferFile, &r) != FileContent::Whole || !CouldHaveTravelled(r)) return;
     Member m;
     if (!MemberFromRecord(r.name, r.age, r.pulse, r.weight, &m)) return;
-    std::remove(kTransferFile);
+    // Taken only once out of its file, or its sender would bring them back
+    // too; a record that stays sends its vessel away, and so the member back.
+    const bool taken = peerfile::Consume(kTransferFile);
     oapiDeleteVessel(h);
+    if (!taken) return;
     Board(m);
     Say("%s came aboard %s", m.name, own);
     return;
@@ -122,7 +136,7 @@ void Visitor::CheckPendingTransfer(bool onlyWhenVesselGone) {
     if (std::strcmp(name, pending_.vesselName) == 0 && IsCrewClass(v->GetClassNameA())) {
       transferVessel = h;
     } else if (std::strcmp(name, receiverName) == 0) {
-      receiver = true;
+      receiver = PublishesCrewAirlock(*v);  // or it can take nobody in
     }
   }
   if (onlyWhenVesselGone && transferVessel != nullptr) return;
