@@ -1,5 +1,8 @@
 // Crew vessels made by EVA and eject: the exchange record, where the vessel
 // stands, how it moves and turns, its mesh, and what a failed creation leaves.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "crew_fixture.h"
 
 namespace crewtest {
@@ -171,21 +174,30 @@ TEST(Spawn, ACrewVesselTheHostDoesNotMakeLeavesTheMemberAboard) {
 // Mended: an exchange file that could not be written was skipped and the
 // crew vessel made anyway; the crew add-on then gave the member its default
 // numbers (41/65/74 came back as 41/60/60), and a transfer's member arrived
-// nowhere. Now nobody leaves without a record: the member stays aboard and
-// nothing is made, for an EVA, an eject and a transfer alike.
+// nowhere. So did one that "wrote" but kept nothing (a link to /dev/null),
+// and a pipe in its place hung the key. Now nobody leaves without a record
+// read back whole: the member stays aboard and nothing is made, for an EVA,
+// an eject and a transfer alike.
 TEST(Spawn, NobodyLeavesWhoseExchangeFileCannotBeWritten) {
+  enum class Fault { kConfigMissing, kConfigAFile, kLinkToDevNull, kPipe };
   struct Case {
     const char* label;
     DWORD key;
-    bool docked;   // a ship that takes crew at port 0: key E transfers
-    bool asAFile;  // config is a file; otherwise it is missing
+    bool docked;  // a ship that takes crew at port 0: key E transfers
+    Fault fault;
   } cases[] = {
-      {"EVA, config missing", OAPI_KEY_E, false, false},
-      {"EVA, config a file", OAPI_KEY_E, false, true},
-      {"eject, config missing", OAPI_KEY_ESCAPE, false, false},
-      {"transfer, config missing", OAPI_KEY_E, true, false},
-      {"transfer, config a file", OAPI_KEY_E, true, true},
+      {"EVA, config missing", OAPI_KEY_E, false, Fault::kConfigMissing},
+      {"EVA, config a file", OAPI_KEY_E, false, Fault::kConfigAFile},
+      {"EVA, a link to /dev/null", OAPI_KEY_E, false, Fault::kLinkToDevNull},
+      {"EVA, a pipe", OAPI_KEY_E, false, Fault::kPipe},
+      {"eject, config missing", OAPI_KEY_ESCAPE, false, Fault::kConfigMissing},
+      {"eject, a link to /dev/null", OAPI_KEY_ESCAPE, false, Fault::kLinkToDevNull},
+      {"transfer, config missing", OAPI_KEY_E, true, Fault::kConfigMissing},
+      {"transfer, config a file", OAPI_KEY_E, true, Fault::kConfigAFile},
+      {"transfer, a link to /dev/null", OAPI_KEY_E, true, Fault::kLinkToDevNull},
+      {"transfer, a pipe", OAPI_KEY_E, true, Fault::kPipe},
   };
+  alarm(60);  // a key that waits on a pipe ends the test
   for (const Case& c : cases) {
     Scene s;
     OBJHANDLE base = s.MakeBase("Base1");
@@ -197,8 +209,23 @@ TEST(Spawn, NobodyLeavesWhoseExchangeFileCannotBeWritten) {
       ASSERT_TRUE(s.w.Dock(base, 0, ship, 0, &error)) << error;
       s.w.SetFocus(base);
     }
+    const std::string record = s.sb.Path(c.docked ? "config/UMmutmpT.cfg" : "config/UMmutmp.cfg");
     s.sb.Remove("config");
-    if (c.asAFile) s.sb.WriteFile("config", "not a folder");
+    switch (c.fault) {
+      case Fault::kConfigMissing:
+        break;
+      case Fault::kConfigAFile:
+        s.sb.WriteFile("config", "not a folder");
+        break;
+      case Fault::kLinkToDevNull:
+        s.sb.WriteFile("config/keep", "");
+        ASSERT_EQ(symlink("/dev/null", record.c_str()), 0) << c.label;
+        break;
+      case Fault::kPipe:
+        s.sb.WriteFile("config/keep", "");
+        ASSERT_EQ(mkfifo(record.c_str(), 0666), 0) << c.label;
+        break;
+    }
     const double mass = s.w.EmptyMass(base);
     s.Press(OAPI_KEY_A);
     const std::string message = s.Press(c.key);
@@ -219,6 +246,7 @@ TEST(Spawn, NobodyLeavesWhoseExchangeFileCannotBeWritten) {
     EXPECT_NE(again.find("Jory Penmark"), std::string::npos) << c.label << ": " << again;
     EXPECT_EQ(s.Press(OAPI_KEY_S), Souls(1, "Base1")) << c.label;
   }
+  alarm(0);
 }
 
 }  // namespace

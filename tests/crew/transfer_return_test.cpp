@@ -162,11 +162,16 @@ TEST(TransferReturn, AScenarioSavedWhileATransferWaitsLosesAndDoublesNobody) {
     const char* label;
     bool writeOther;  // the file holds another member's record
     bool removeFile;  // the receiver took the record after the save
+    bool dropVessel;  // the saved scenario has lost the transfer vessel
     bool comesBack;
   } cases[] = {
-      {"record taken since", false, true, true},
-      {"another member's record", true, false, true},
-      {"record as saved", false, false, false},
+      {"record taken since", false, true, false, true},
+      {"another member's record", true, false, false, true},
+      {"record as saved", false, false, false, false},
+      // Mended: with neither vessel nor record (a save edited by hand, then
+      // loaded in a fresh folder) he was counted as arrived, and lost.
+      {"vessel not in the scenario, no record", false, true, true, true},
+      {"vessel not in the scenario, record as saved", false, false, true, true},
   };
   for (const Case& c : cases) {
     SentJory t;
@@ -178,6 +183,13 @@ TEST(TransferReturn, AScenarioSavedWhileATransferWaitsLosesAndDoublesNobody) {
     const std::string other = RecordBytes("UMmu_Sci-Ivo Brannock", 45, 70, 45);
     if (c.writeOther) t.s.sb.WriteFile(kTransferFile, other);
     if (c.removeFile) t.s.sb.Remove(kTransferFile);
+    if (c.dropVessel) {
+      std::string text = t.s.sb.ReadFile("waiting.scn");
+      const size_t block = text.find("UMmuTShip1:UMmu\n");
+      ASSERT_NE(block, std::string::npos) << c.label;
+      text.erase(block, text.find("END\n", block) + 4 - block);
+      t.s.sb.WriteFile("waiting.scn", text);
+    }
 
     ASSERT_TRUE(t.s.w.LoadScenario(t.s.sb.Path("waiting.scn"), &error)) << error;
     t.base = t.s.w.VesselByName("Base1");
@@ -206,19 +218,74 @@ TEST(TransferReturn, AScenarioSavedWhileATransferWaitsLosesAndDoublesNobody) {
 // Mended: the transfer vessel's name carries a blank of the receiver's name
 // as "_", so a receiver with a blank in its name could never know it for its
 // own; the member was lost. Such a transfer is refused up front.
+// Mended too: a tab in the name reached the saved line of the waiting
+// transfer, which then did not load: the member was lost.
 TEST(TransferReturn, AReceiverThatCouldNeverRecogniseItsTransferIsRefused) {
+  for (const char* name : {"Ship One", "Ship\tOne", "Ship\x01One"}) {
+    Scene s;
+    OBJHANDLE base = s.MakeBase("Base1");
+    s.w.AddDock(base, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0));
+    OBJHANDLE ship = s.MakeVessel(name, "Visitor", {kOpenLock, "DOCK 0 0 0"});
+    ASSERT_NE(ship, nullptr) << name;
+    std::string error;
+    ASSERT_TRUE(s.w.Dock(base, 0, ship, 0, &error)) << error;
+    s.w.SetFocus(base);
+    s.Press(OAPI_KEY_A);
+    EXPECT_EQ(s.Press(OAPI_KEY_E), MiscError()) << name;
+    EXPECT_TRUE(s.VesselsOfClass("UMmu").empty()) << name;
+    EXPECT_FALSE(s.sb.Exists(kTransferFile)) << name;
+    EXPECT_EQ(s.Press(OAPI_KEY_S), Souls(2, "Base1")) << name;
+  }
+}
+
+// Mended: a member who died aboard (a crash) and then went across was saved
+// on the waiting transfer's line with pulse 0, which the load refused: the
+// member was lost and the transfer vessel left to nobody.
+TEST(TransferReturn, ADeadMembersWaitingTransferLoadsAgain) {
   Scene s;
   OBJHANDLE base = s.MakeBase("Base1");
   s.w.AddDock(base, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0));
-  OBJHANDLE ship = s.MakeVessel("Ship One", "Visitor", {kOpenLock, "DOCK 0 0 0"});
+  OBJHANDLE ship = s.MakeVessel("Ship1", "Visitor", {kOpenLock, "DOCK 0 0 0"});
   std::string error;
   ASSERT_TRUE(s.w.Dock(base, 0, ship, 0, &error)) << error;
   s.w.SetFocus(base);
+  s.w.SetGroundContact(base, true);
+  s.w.SetHorizonAirspeed(base, _V(0, -5, 0));
+  EXPECT_EQ(s.Shown(), "Oooh no ! Crash - All crew aboard killed");
+  s.w.SetHorizonAirspeed(base, _V(0, 0, 0));
   s.Press(OAPI_KEY_A);
-  EXPECT_EQ(s.Press(OAPI_KEY_E), MiscError());
-  EXPECT_TRUE(s.VesselsOfClass("UMmu").empty());
-  EXPECT_FALSE(s.sb.Exists(kTransferFile));
-  EXPECT_EQ(s.Press(OAPI_KEY_S), Souls(2, "Base1"));
+  ASSERT_EQ(s.Press(OAPI_KEY_E), "Transfer to docked ship Ok - Jory Penmark transfered");
+  const std::vector<std::string> line = {"Capt-Jory_Penmark-41-0-74 UMmuTShip1"};
+  ASSERT_EQ(SavedValues(s.w, base, "UMMUTRANSFER"), line);
+  ASSERT_TRUE(s.w.SaveScenario(s.sb.Path("dead.scn"), &error)) << error;
+  ASSERT_TRUE(s.w.LoadScenario(s.sb.Path("dead.scn"), &error)) << error;
+  base = s.w.VesselByName("Base1");
+  EXPECT_EQ(SavedValues(s.w, base, "UMMUTRANSFER"), line);
+  // Ship1 takes him in, as he is.
+  for (int i = 0; i < 3; ++i) s.w.Frame(kScanFrame);
+  EXPECT_EQ(s.w.VesselByName("UMmuTShip1"), nullptr);
+  EXPECT_TRUE(SavedValues(s.w, base, "UMMUTRANSFER").empty());
+  EXPECT_EQ(SavedValues(s.w, s.w.VesselByName("Ship1"), "UMMUCREW"),
+            std::vector<std::string>{"Capt-Jory_Penmark-41-0-74"});
+}
+
+// Mended: a save settled a transfer whose receiver had gone by deleting the
+// transfer vessel from inside the save; the host still saves a vessel
+// deleted in its frame, so the file held the member aboard and an orphan
+// transfer vessel besides. A save now leaves deletions to the frame.
+TEST(TransferReturn, ASaveDeletesNoVessel) {
+  SentJory t;
+  oapiDeleteVessel(t.ship1, nullptr);
+  std::string error;
+  ASSERT_TRUE(t.s.w.SaveScenario(t.s.sb.Path("gone.scn"), &error)) << error;
+  EXPECT_TRUE(t.s.w.IsVessel(t.transfer));
+  const std::string saved = t.s.sb.ReadFile("gone.scn");
+  EXPECT_NE(saved.find("UMmuTShip1:UMmu"), std::string::npos);
+  EXPECT_NE(saved.find("UMMUTRANSFER Capt-Jory_Penmark-41-65-74 UMmuTShip1"), std::string::npos);
+  EXPECT_EQ(t.CountOf(kJory), 0);
+  // The next frame settles it: he is back, the vessel gone.
+  EXPECT_EQ(t.Run(2), kReturnMessage);
+  t.ExpectJoryBack("after the save");
 }
 
 }  // namespace
