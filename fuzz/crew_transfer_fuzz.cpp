@@ -2,10 +2,12 @@
 // a second base (Receiver) docked at its port 0 and a ship that takes crew
 // (Ship, class Visitor) at its port 1, each with members of its own. Then
 // any sequence of their keys, frames, faults of the one transfer exchange
-// file (removed, cut short, another member's record, any bytes), a config
-// folder that cannot be written, receivers deleted and made again, crew
-// walking in and out, and saves and loads of earlier saves, the exchange
-// file left as it is. After every event, from the scenario the world saves:
+// file (removed, cut short, a byte too long, another member's record, any
+// bytes, a folder and a record that refuse to be removed), a config folder
+// that cannot be written, receivers deleted and made again, crew walking in
+// and out, and saves and loads of earlier saves, the exchange file left as
+// it is, some with the Ship no longer taking crew. Deletions land at the end
+// of the frame, as the host does them. After every event, from the scenario the world saves:
 // every member of the world exactly once, with their own data; every
 // transfer vessel looked after by its sender; every vessel's empty mass its
 // own plus the crew aboard.
@@ -13,11 +15,14 @@
 // Input: events, each an op byte and an argument byte. op % 10: 0 a key of
 // Sender, 1 of Receiver, 2 of Ship (the argument picks it), 3 a frame (its
 // length), 4 a fault of the exchange file (the argument picks it; bytes
-// follow as a 16-bit length and the bytes), 5 Receiver or Ship deleted, 6
-// config made unwritable or writable again, 7 save to one of three slots,
-// 8 load one (0x10: another member's record in the file first), 9 a crew
-// vessel walks into Sender's airlock or away, or a deleted receiver is made
-// again.
+// follow as a 16-bit length and the bytes; 4 and 5 of six: a byte more or
+// less, the folder and record locked or free again), 5 Receiver or Ship
+// deleted, 6 config made unwritable or writable again, 7 save to one of
+// three slots, 8 load one (0x10: another member's record in the file first;
+// 0x20: the Ship loaded without its crew airlock), 9 a crew vessel walks
+// into Sender's airlock or away, or a deleted receiver is made again.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +32,7 @@
 #include <vector>
 
 #include "crew_census.h"
+#include "file_faults.h"
 #include "fuzz_world.h"
 
 namespace {
@@ -61,8 +67,19 @@ struct Road {
   Universe universe;
   std::map<int, Universe> slots;  // what each save held
   bool configAside = false;
+  bool locked = false;  // config and the record refuse to be written or removed
   std::string events;
 };
+
+// The folder, and the record in it, as the operator's machine may leave
+// them: nothing in the folder can be made, removed or written.
+void Lock(Road& road, bool on) {
+  if (road.configAside || road.locked == on) return;
+  const std::string folder = fuzz::Path("config"), record = fuzz::Path(kTransferFile);
+  chmod(record.c_str(), on ? 0444 : 0644);
+  chmod(folder.c_str(), on ? 0555 : 0755);
+  road.locked = on;
+}
 
 OBJHANDLE ByName(const char* name) { return sim::World::Get().VesselByName(name); }
 
@@ -93,6 +110,8 @@ void Build(Road& road) {
   sim::World& w = sim::World::Get();
   w.Clear();
   std::error_code ec;
+  chmod(fuzz::Path("config").c_str(), 0755);  // a lock the last input left
+  chmod(fuzz::Path(kTransferFile).c_str(), 0644);
   fs::remove_all(fuzz::Path("config"), ec);
   fs::remove_all(fuzz::Path("config.aside"), ec);
   fs::create_directories(fuzz::Path("config"), ec);
@@ -180,10 +199,15 @@ void WriteOtherRecord() {
 // record a receiver would take in. (Another sender's whole record, written
 // over a waiting one, is the one hazard of a shared file that no sender can
 // see; only the loads below meet it, where it is the record of another run.)
-void FileFault(fuzz::Input& in, uint8_t arg) {
+void FileFault(Road& road, fuzz::Input& in, uint8_t arg) {
   if (!fs::is_directory(fuzz::Path("config"))) return;
   const std::string rec = ReadText(fuzz::Path(kTransferFile));
-  switch (arg % 4) {
+  if (arg % 6 == 5) {
+    Lock(road, !road.locked);
+    return;
+  }
+  if (road.locked) return;
+  switch (arg % 6) {
     case 0:
       fuzz::RemoveFile(kTransferFile);
       break;
@@ -199,10 +223,29 @@ void FileFault(fuzz::Input& in, uint8_t arg) {
         fuzz::WriteFile(kTransferFile, cut);
       }
       break;
-    default:
+    case 3:
       fuzz::WriteFile(kTransferFile, in.Bytes(in.Word() % 104));
       break;
+    default:  // a byte more or a byte less than a record
+      if (!rec.empty()) fuzz::WriteFile(kTransferFile, in.Byte() % 2 ? rec + "x" : rec.substr(1));
+      break;
   }
+}
+
+// The saved slot as the load finds it: with 0x20, the Ship's crew airlock
+// line is gone, so the Ship no longer takes crew.
+std::string SlotFile(int slot, uint8_t arg) {
+  const std::string saved = fuzz::Path("slot" + std::to_string(slot) + ".scn");
+  if (!(arg & 0x20)) return saved;
+  std::string text = ReadText(saved);
+  const size_t ship = text.find("\nShip:Visitor\n");
+  const size_t end = ship == std::string::npos ? ship : text.find("\nEND\n", ship);
+  const size_t lock = ship == std::string::npos ? ship : text.find("CREWLOCK", ship);
+  if (lock != std::string::npos && lock < end) {
+    text.erase(lock, text.find('\n', lock) + 1 - lock);
+  }
+  fuzz::WriteFile("edited.scn", text);
+  return fuzz::Path("edited.scn");
 }
 
 // A receiver goes, and the members aboard it with it; one whose own transfer
@@ -222,6 +265,7 @@ void DeleteReceiver(Road& road, uint8_t arg) {
 }
 
 void ToggleConfig(Road& road) {
+  Lock(road, false);
   std::error_code ec;
   if (!road.configAside) {
     fs::rename(fuzz::Path("config"), fuzz::Path("config.aside"), ec);
@@ -259,6 +303,8 @@ void WalkOrRemake(Road& road, uint8_t arg) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A locked folder must lock out this process too, even run as root.
+  FUZZ_CHECK(filefaults::ObeyPermissions(), "cannot give up root's file permissions");
   fuzz::SetUpWorld({"QOR", "UMmu", "Visitor"});
   return 0;
 }
@@ -287,7 +333,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w.Frame(kFrames[arg % 4]);
         break;
       case 4:
-        FileFault(in, arg);
+        FileFault(road, in, arg);
         break;
       case 5:
         DeleteReceiver(road, arg);
@@ -307,10 +353,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int slot = arg % 3;
         auto saved = road.slots.find(slot);
         if (saved == road.slots.end()) break;
-        if (arg & 0x10) WriteOtherRecord();
+        if ((arg & 0x10) && !road.locked) WriteOtherRecord();
         std::string error;
-        FUZZ_CHECK(w.LoadScenario(fuzz::Path("slot" + std::to_string(slot) + ".scn"), &error),
-                   road.events + ": " + error);
+        FUZZ_CHECK(w.LoadScenario(SlotFile(slot, arg), &error), road.events + ": " + error);
         road.universe = saved->second;
         break;
       }
@@ -320,5 +365,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(road);
   }
+  // The faults end and the world runs on: no transfer is left waiting that
+  // its receiver could take, or never can.
+  Lock(road, false);
+  if (road.configAside) ToggleConfig(road);
+  for (int i = 0; i < 10; ++i) w.Frame(0.3);
+  Check(road);
+  for (const std::string& s : census::StuckTransfers()) FUZZ_CHECK(false, road.events + ": " + s);
   return 0;
 }

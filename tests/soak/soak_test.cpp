@@ -2,14 +2,18 @@
 // crew vessels for 100,000 frames, with random keys on random bases and
 // ships, EVAs, ejects, transfers between docked bases and ships and back,
 // crew vessels walking into open airlocks, and faults around them: spells
-// in which the config folder cannot be written, ships deleted while a
-// transfer to them waits (and made again), and the whole world saved and
-// loaded again every 10,000 frames, sometimes from the save before. Every
+// in which the config folder cannot be written, spells in which it and the
+// transfer record refuse to be written or removed, records a byte too long
+// or too short, ships deleted while a transfer to them waits (and made
+// again), and the whole world saved and loaded again every 10,000 frames,
+// sometimes from the save before, sometimes with a ship that no longer takes
+// crew. Deletions land at the end of the frame, as the host does them. Every
 // member stays exactly once in one roster, one crew vessel or one transfer
 // that its sender looks after, with their own data: none lost, none doubled.
 // Everything is seen as the host sees it: vessels, masses, attachments and
 // saved scenario lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "crew_census.h"
+#include "file_faults.h"
 #include "sandbox.h"
 #include "world.h"
 
@@ -242,7 +247,7 @@ class Soak {
       ++earlierLoads;
     }
     previousSave_ = file;
-    ASSERT_TRUE(W().LoadScenario(box_.Path(load), &error)) << error;
+    ASSERT_TRUE(W().LoadScenario(box_.Path(WithoutACrewAirlock(load)), &error)) << error;
     universe_ = saves_[load];
     deletedShips_.clear();
   }
@@ -255,16 +260,19 @@ class Soak {
     if (u(rng_) < 0.02) WalkIntoRandomAirlock();
     if (u(rng_) < 0.002) MakeADeletedShipAgain();
     if (configAside_ ? u(rng_) < 0.005 : u(rng_) < 0.0003) ToggleConfig();
+    if (locked_ && u(rng_) < 0.01) Lock(false);
     W().Frame(kFrame);
   }
 
   // The config folder back, whatever the last frame left.
   void Restore() {
+    Lock(false);
     if (configAside_) ToggleConfig();
   }
 
   int keys = 0, shipKeys = 0, walkIns = 0, evas = 0, ejects = 0, transfers = 0;
   int shipTransfers = 0, configSpells = 0, deletions = 0, earlierLoads = 0;
+  int lockSpells = 0, wrongLengths = 0, shipsWithoutLock = 0, waitingForLocklessShip = 0;
 
  private:
   OBJHANDLE RandomBase() { return W().VesselByName(BaseName(Pick(kBases))); }
@@ -282,8 +290,13 @@ class Soak {
     for (size_t i = before; i < after.size(); ++i) {
       if (W().NameOf(after[i]).compare(0, 5, "UMmuT") == 0) {
         ++transfers;
-        // Now and then the ship it goes to is deleted before it takes it in.
-        if (Pick(2) == 0) DeleteAWaitingReceiver();
+        // Now and then the ship it goes to is deleted before it takes it in,
+        // or its record is harmed.
+        if (Pick(2) == 0) {
+          DeleteAWaitingReceiver();
+        } else {
+          HarmTheRecord();
+        }
       } else if (key == OAPI_KEY_ESCAPE) {
         ++ejects;
       } else {
@@ -305,8 +318,64 @@ class Soak {
     ++shipKeys;
     const std::vector<OBJHANDLE> after = W().Vessels();
     for (size_t i = before; i < after.size(); ++i) {
-      if (W().NameOf(after[i]).compare(0, 5, "UMmuT") == 0) ++shipTransfers;
+      if (W().NameOf(after[i]).compare(0, 5, "UMmuT") == 0) {
+        ++shipTransfers;
+        HarmTheRecord();
+      }
     }
+  }
+
+  // The record of a transfer just sent: a byte too many or too few, or a
+  // spell in which it and its folder refuse to be written or removed.
+  void HarmTheRecord() {
+    const std::string record = box_.Path("config/UMmutmpT.cfg");
+    switch (Pick(3)) {
+      case 0:
+        if (!locked_ && fs::is_regular_file(record)) {
+          const std::string bytes = ReadText(record);
+          box_.WriteFile("config/UMmutmpT.cfg", Pick(2) == 0 ? bytes + "x" : bytes.substr(1));
+          ++wrongLengths;
+        }
+        break;
+      case 1:
+        Lock(true);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Nothing in the config folder can be made, written or removed, the
+  // transfer record neither.
+  void Lock(bool on) {
+    if (configAside_ || locked_ == on) return;
+    chmod(box_.Path("config/UMmutmpT.cfg").c_str(), on ? 0444 : 0644);
+    chmod(box_.Path("config").c_str(), on ? 0555 : 0755);
+    locked_ = on;
+    if (on) ++lockSpells;
+  }
+
+  // The save to load, with one ship's crew airlock line gone every other
+  // round: the ship a transfer waits for when there is one, so that it can
+  // no longer take its member in. The sender must bring them back.
+  std::string WithoutACrewAirlock(const std::string& file) {
+    std::string waiting;
+    for (OBJHANDLE h : W().Vessels()) {
+      const std::string name = W().NameOf(h);
+      if (name.compare(0, 9, "UMmuTShip") == 0) waiting = name.substr(5);
+    }
+    if (waiting.empty() && rounds_ % 2 == 0) return file;
+    const std::string ship = waiting.empty() ? ShipName(Pick(kShips)) : waiting;
+    std::string text = ReadText(box_.Path(file));
+    const size_t block = text.find("\n" + ship + ":Visitor\n");
+    const size_t end = block == std::string::npos ? block : text.find("\nEND\n", block);
+    const size_t lock = block == std::string::npos ? block : text.find("CREWLOCK", block);
+    if (lock == std::string::npos || lock > end) return file;
+    text.erase(lock, text.find('\n', lock) + 1 - lock);
+    box_.WriteFile("lockless.scn", text);
+    ++shipsWithoutLock;
+    if (!waiting.empty()) ++waitingForLocklessShip;
+    return "lockless.scn";
   }
 
   // A crew vessel walks into the active airlock of some base.
@@ -370,6 +439,7 @@ class Soak {
   // The config folder cannot be written for a while: a file stands in its
   // place, and the folder comes back as it was.
   void ToggleConfig() {
+    Lock(false);
     std::error_code ec;
     if (!configAside_) {
       fs::rename(box_.Path("config"), box_.Path("config.aside"), ec);
@@ -391,10 +461,13 @@ class Soak {
   std::string previousSave_;
   int rounds_ = 0;
   bool configAside_ = false;
+  bool locked_ = false;
   std::vector<std::string> deletedShips_;
 };
 
 TEST(Soak, ACrowdedWorldWithFaultsLosesAndDoublesNobody) {
+  // A locked folder must lock out this process too, even run as root.
+  ASSERT_TRUE(filefaults::ObeyPermissions());
   Sandbox box;
   Soak soak(box);
   ASSERT_NO_FATAL_FAILURE(soak.Start());
@@ -412,16 +485,22 @@ TEST(Soak, ACrowdedWorldWithFaultsLosesAndDoublesNobody) {
   }
   soak.Restore();
   for (int i = 0; i < 100; ++i) soak.Step();
+  // Then the world runs on untouched: no transfer waits that its receiver
+  // could take in, or never can.
+  for (int i = 0; i < 100; ++i) W().Frame(kFrame);
   ASSERT_NO_FATAL_FAILURE(soak.Check("at the end"));
+  for (const std::string& s : census::StuckTransfers()) ADD_FAILURE() << "at the end: " << s;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::printf(
       "soak: %d frames, %d base keys, %d ship keys, %d EVAs, %d ejects, %d transfers from bases, "
       "%d from ships, %d walks into an airlock, %d spells without config, %d ships deleted, %d "
-      "loads of an earlier save, %.1f s\n",
+      "loads of an earlier save, %d spells with a locked folder, %d records of the wrong length, "
+      "%d ships loaded without a crew airlock (%d with a transfer waiting for them), %.1f s\n",
       kFrames, soak.keys, soak.shipKeys, soak.evas, soak.ejects, soak.transfers, soak.shipTransfers,
-      soak.walkIns, soak.configSpells, soak.deletions, soak.earlierLoads, seconds);
+      soak.walkIns, soak.configSpells, soak.deletions, soak.earlierLoads, soak.lockSpells,
+      soak.wrongLengths, soak.shipsWithoutLock, soak.waitingForLocklessShip, seconds);
   // The run did what it claims: crew left in every way and came back, and
   // every kind of fault happened.
   EXPECT_GT(soak.evas, 100);
@@ -431,6 +510,9 @@ TEST(Soak, ACrowdedWorldWithFaultsLosesAndDoublesNobody) {
   EXPECT_GT(soak.configSpells, 5);
   EXPECT_GT(soak.deletions, 3);
   EXPECT_GT(soak.earlierLoads, 1);
+  EXPECT_GT(soak.lockSpells, 3);
+  EXPECT_GT(soak.wrongLengths, 3);
+  EXPECT_GT(soak.shipsWithoutLock, 2);
 }
 
 }  // namespace

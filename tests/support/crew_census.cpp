@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include "world.h"
+
 namespace census {
 
 namespace {
@@ -151,6 +153,25 @@ Census Take(const std::string& scenario) {
     c.members.push_back(m);
   }
   return c;
+}
+
+std::vector<std::string> StuckTransfers() {
+  const sim::World& w = sim::World::Get();
+  std::vector<std::string> stuck;
+  for (OBJHANDLE h : w.Vessels()) {
+    const std::string name = w.NameOf(h);
+    if (w.ClassOf(h) != "UMmu" || name.compare(0, 5, "UMmuT") != 0) continue;
+    const OBJHANDLE receiver = w.VesselByName(name.substr(5));
+    sim::AttachmentView lock;
+    if (receiver == nullptr) {
+      stuck.push_back(name + " waits for a receiver that is gone");
+    } else if (!w.FindAttachment(receiver, "UMmu", &lock) || lock.toparent) {
+      stuck.push_back(name + " waits for a receiver without a crew airlock");
+    } else if (lock.rot.x != 0 && lock.rot.z >= 1) {
+      stuck.push_back(name + " is not taken in by its open receiver with a free seat");
+    }
+  }
+  return stuck;
 }
 
 }  // namespace census

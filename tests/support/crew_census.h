@@ -29,4 +29,11 @@ Census Take(const std::string& scenario);
 // "role-name-age-pulse-weight" with blanks as '_'; false when it does not read.
 bool ReadToken(const std::string& token, Member* out);
 
+// The transfer vessels of the running world that cannot be waiting rightly:
+// their receiver could take them in (crew airlock open, a seat free), or can
+// never (gone, or publishing no crew airlock). A while after the last fault,
+// none is left: the receiver has taken the member, or the sender has brought
+// them back. Each with the reason.
+std::vector<std::string> StuckTransfers();
+
 }  // namespace census
