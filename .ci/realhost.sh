@@ -7,7 +7,9 @@
 #   3. runs the runtime's tests and the module in the probe host under Wine
 #      (32-bit Wine for i686, wine64 for x86_64);
 #   4. compiles every module source against the host's SDK headers
-#      (QOR_HOST_SDK=DIR for another SDK folder);
+#      (QOR_HOST_SDK=DIR for another SDK folder), and proves every size,
+#      offset and callback slot that crosses between host and module the
+#      same in host/api as in the SDK, for both architectures;
 #   5. packs the release archive.
 #   .ci/realhost.sh        build folder build-realhost/ (QOR_REALHOST_BUILD_DIR)
 # Needs: clang, lld, llvm, mingw-w64-common (MinGW-w64's C headers), zip;
@@ -44,8 +46,13 @@ done
 sdk="${QOR_HOST_SDK:-$here/../shared/host-sdk/include}"
 if [ -f "$sdk/OrbiterAPI.h" ]; then
   "$here/realhost/sdk_check.sh" "$sdk"
+  echo "== every layout that crosses between host and module, against the SDK"
+  "$here/realhost/layout_check.sh" "$sdk"
+elif [ "${CI:-}" = true ]; then
+  echo "FAILED: no host SDK at $sdk to compile and lay out against (QOR_HOST_SDK=DIR)" >&2
+  exit 1
 else
-  echo "skipped: the compile against the host's SDK: no SDK at $sdk (QOR_HOST_SDK=DIR)"
+  echo "skipped: the compile and the layouts against the host's SDK: no SDK at $sdk (QOR_HOST_SDK=DIR)"
 fi
 
 echo "== release archive"
