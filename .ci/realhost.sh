@@ -48,6 +48,8 @@ if [ -f "$sdk/OrbiterAPI.h" ]; then
   "$here/realhost/sdk_check.sh" "$sdk"
   echo "== every layout that crosses between host and module, against the SDK"
   "$here/realhost/layout_check.sh" "$sdk"
+  echo "== the x86_64 QOR.dll imports the SDK's own names"
+  "$here/realhost/x64_imports.sh" "$build" "$sdk"
 elif [ "${CI:-}" = true ]; then
   echo "FAILED: no host SDK at $sdk to compile and lay out against (QOR_HOST_SDK=DIR)" >&2
   exit 1

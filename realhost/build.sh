@@ -137,7 +137,10 @@ build_arch() {
   local system_libs=("$lib/msvcrt.lib" "$lib/kernel32.lib" "$lib/gdi32.lib")
 
   echo "== $arch: the host's import library from what the module needs"
-  "$here/host_imports.sh" "$arch" "$lib/orbiter.def" "$exports_2016" "${system_libs[*]}" -- \
+  # The 2016 host is 32-bit; a 64-bit host's names are the SDK's (x64_imports.sh).
+  local exports=-
+  [ "$arch" = i686 ] && exports="$exports_2016"
+  "$here/host_imports.sh" "$arch" "$lib/orbiter.def" "$exports" "${system_libs[*]}" -- \
     "${module_objs[@]}" "${runtime_objs[@]}" "$obj/runtime/dll_entry.obj"
   llvm-dlltool -m "$dlltool_machine" -d "$lib/orbiter.def" -l "$lib/orbiter.lib"
 

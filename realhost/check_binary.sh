@@ -2,13 +2,14 @@
 # Checks the built QOR.dll of one architecture as the real host will meet it:
 #  - it exports exactly ovcInit, ovcExit and GetModuleVersion;
 #  - it imports only from orbiter.exe and the system DLLs msvcrt, kernel32,
-#    gdi32 and user32; every orbiter.exe import is an export of the 2016
-#    host (by demangled signature, exports.2016.txt), every system import one
-#    of the names realhost/lib/*.def declares;
+#    gdi32 and user32; for i686 every orbiter.exe import is an export of the
+#    2016 host (by demangled signature, exports.2016.txt; x86_64's are held to
+#    the SDK by x64_imports.sh), every system import one of the names
+#    realhost/lib/*.def declares;
 #  - atexit is its own: global destructors must run when the host unloads
 #    the module, not at the end of the process;
-#  - the probe host exports nothing the 2016 host does not: every call the
-#    module's interface header declares has the 2016 host's signature.
+#  - the i686 probe host exports nothing the 2016 host does not: every call
+#    the module's interface header declares has the 2016 host's signature.
 # Lists every name that fails and exits 1; prints a summary otherwise.
 #   realhost/check_binary.sh BUILD ARCH
 set -euo pipefail
@@ -59,10 +60,14 @@ for dll in $(cut -f1 <"$scratch/imports" | sort -u); do
     orbiter.exe)
       awk -F'\t' '$1 == "orbiter.exe" { print $2 }' "$scratch/imports" |
         "$here/signatures.sh" "$arch" >"$scratch/host"
-      while IFS=$'\t' read -r name signature; do
-        grep -qxF -- "$signature" "$scratch/known" ||
-          problem "import from orbiter.exe not exported by the 2016 host: $name ($signature)"
-      done <"$scratch/host"
+      # The 2016 host is 32-bit: a 64-bit host is built from the SDK, whose
+      # names x64_imports.sh holds the x86_64 DLL to.
+      if [ "$arch" = i686 ]; then
+        while IFS=$'\t' read -r name signature; do
+          grep -qxF -- "$signature" "$scratch/known" ||
+            problem "import from orbiter.exe not exported by the 2016 host: $name ($signature)"
+        done <"$scratch/host"
+      fi
       ;;
     msvcrt.dll | kernel32.dll | gdi32.dll | user32.dll)
       def="$here/lib/${dll%.dll}.def"
@@ -82,7 +87,7 @@ if awk -F'\t' '$2 == "atexit" || $2 == "_onexit"' "$scratch/imports" | grep -q .
   problem "QOR.dll registers its destructors with the C library's atexit"
 fi
 # The two calls whose later SDK headers return a const handle.
-if [ -s "$scratch/host" ]; then
+if [ "$arch" = i686 ] && [ -s "$scratch/host" ]; then
   for call in 'VESSEL::GetHandle(void)' 'oapiLoadMeshGlobal(char const *)'; do
     line="$(grep -F -- "$(tr -d ' ' <<<"$call")" "$scratch/host" | head -n 1 || true)"
     if [ -n "$line" ]; then
@@ -91,7 +96,7 @@ if [ -s "$scratch/host" ]; then
   done
 fi
 
-if [ -f "$probe" ]; then
+if [ -f "$probe" ] && [ "$arch" = i686 ]; then
   echo "== $arch: the probe host's exports, the whole module interface"
   named_exports "$probe" >"$scratch/probe-exports"
   "$here/signatures.sh" "$arch" <"$scratch/probe-exports" >"$scratch/probe-signatures"

@@ -28,15 +28,19 @@ sed 's/^__imp_//' "$scratch/needed" | sort -u >"$scratch/names"
 grep -v '^?' "$scratch/names" >"$scratch/strays" || true
 grep '^?' "$scratch/names" >"$scratch/host" || true
 
-tr -d ' \t\r' <"$exports" | sort -u >"$scratch/known"
 "$here/signatures.sh" "$arch" <"$scratch/host" >"$scratch/signatures"
 missing=0
-while IFS=$'\t' read -r name signature; do
-  if ! grep -qxF -- "$signature" "$scratch/known"; then
-    echo "not exported by the 2016 host: $name ($signature)" >&2
-    missing=$((missing + 1))
-  fi
-done <"$scratch/signatures"
+# EXPORTS.txt "-": a host of no export list (x86_64, whose hosts are built
+# from the SDK: x64_imports.sh holds its names to the SDK's instead).
+if [ "$exports" != - ]; then
+  tr -d ' \t\r' <"$exports" | sort -u >"$scratch/known"
+  while IFS=$'\t' read -r name signature; do
+    if ! grep -qxF -- "$signature" "$scratch/known"; then
+      echo "not exported by the 2016 host: $name ($signature)" >&2
+      missing=$((missing + 1))
+    fi
+  done <"$scratch/signatures"
+fi
 while read -r name; do
   echo "defined nowhere (no runtime, system or host name): $name" >&2
   missing=$((missing + 1))
@@ -57,4 +61,8 @@ fi
     esac
   done <"$scratch/signatures"
 } >"$out"
-echo "host imports: $(grep -c '^  ' "$out") names, all exported by the 2016 host"
+if [ "$exports" != - ]; then
+  echo "host imports: $(grep -c '^  ' "$out") names, all exported by the 2016 host"
+else
+  echo "host imports: $(grep -c '^  ' "$out") names"
+fi

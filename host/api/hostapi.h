@@ -30,6 +30,20 @@ typedef void* VISHANDLE;
 typedef void* ANIMATIONCOMPONENT_HANDLE;
 typedef void* SURFHANDLE;
 
+// Two handles the host returns: plain in the 2016 host (32-bit), const in the
+// SDK's headers, from which every 64-bit host is built. The Microsoft ABI
+// writes the difference into the imported name. GNU compilers warn of a const
+// on a returned pointer, which changes nothing for them.
+#if defined(_WIN64)
+#define QOR_RETURNED_HANDLE const
+#else
+#define QOR_RETURNED_HANDLE
+#endif
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+#endif
+
 // The named members of the host's vector and matrix types sit in an unnamed
 // struct inside the union, as the host declares them; GNU compilers call that
 // an extension.
@@ -253,8 +267,7 @@ class OAPIFUNC VESSEL {
   OBJHANDLE GetDockStatus(DOCKHANDLE hDock) const;
 
   // own state and frames
-  // As the host of 2016 exports it (later headers return a const handle).
-  OBJHANDLE GetHandle() const;
+  QOR_RETURNED_HANDLE OBJHANDLE GetHandle() const;
   char* GetName() const;
   char* GetClassNameA() const;
   void GetStatus(VESSELSTATUS& status) const;
@@ -333,8 +346,7 @@ OAPIFUNC void oapiSetEmptyMass(OBJHANDLE hVessel, double mass);
 OAPIFUNC OBJHANDLE oapiGetFocusObject();
 OAPIFUNC OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel);
 
-// As the host of 2016 exports it (later headers return a const handle).
-OAPIFUNC MESHHANDLE oapiLoadMeshGlobal(const char* fname);
+OAPIFUNC QOR_RETURNED_HANDLE MESHHANDLE oapiLoadMeshGlobal(const char* fname);
 
 OAPIFUNC bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line);
 OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, char* item, char* string);
@@ -349,3 +361,7 @@ OAPIFUNC int Date2Int(char* date);
 DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel);
 DLLCLBK void ovcExit(VESSEL* vessel);
 DLLCLBK int GetModuleVersion();
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif

@@ -99,7 +99,12 @@ OAPIFUNC OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel) {
   return previous;
 }
 
-OAPIFUNC MESHHANDLE oapiLoadMeshGlobal(const char* fname) {
+// A 64-bit build returns it const, as its SDK does (see hostapi.h).
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+#endif
+OAPIFUNC QOR_RETURNED_HANDLE MESHHANDLE oapiLoadMeshGlobal(const char* fname) {
   CountCaller(HostCall::oapiLoadMeshGlobal);
   if (fname == nullptr) return nullptr;
   auto& meshes = sim::H().meshes;
@@ -110,6 +115,9 @@ OAPIFUNC MESHHANDLE oapiLoadMeshGlobal(const char* fname) {
   }
   return slot.get();
 }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 OAPIFUNC char* oapiDebugString() {
   CountCaller(HostCall::oapiDebugString);

@@ -132,10 +132,18 @@ void VESSEL::SetMeshVisibilityMode(UINT meshidx, unsigned short mode) const {
 
 // ---------------------------------------------------------------- own state and frames
 
-OBJHANDLE VESSEL::GetHandle() const {
+// A 64-bit build returns it const, as its SDK does (see hostapi.h).
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+#endif
+QOR_RETURNED_HANDLE OBJHANDLE VESSEL::GetHandle() const {
   auto* v = Own(vessel, HostCall::GetHandle);
   return v ? vessel : nullptr;
 }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 char* VESSEL::GetName() const {
   static char none[1] = "";

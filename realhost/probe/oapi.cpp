@@ -131,7 +131,9 @@ OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel) {
   return probe::SetFocusVessel(v);
 }
 
-MESHHANDLE oapiLoadMeshGlobal(const char* fname) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"  // const for x86_64, as its SDK
+QOR_RETURNED_HANDLE MESHHANDLE oapiLoadMeshGlobal(const char* fname) {
   if (fname == nullptr) return nullptr;
   for (int i = 0; i < meshCount; ++i) {
     if (std::strcmp(meshes[i].name, fname) == 0) return &meshes[i];
@@ -140,6 +142,7 @@ MESHHANDLE oapiLoadMeshGlobal(const char* fname) {
   std::snprintf(meshes[meshCount].name, sizeof meshes[meshCount].name, "%s", fname);
   return &meshes[meshCount++];
 }
+#pragma GCC diagnostic pop
 
 bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line) {
   ScenarioReader* reader = static_cast<ScenarioReader*>(scn);

@@ -230,7 +230,10 @@ OBJHANDLE VESSEL::GetDockStatus(DOCKHANDLE) const { return nullptr; }
 
 // ---------------------------------------------------------------- state and frames
 
-OBJHANDLE VESSEL::GetHandle() const { return vessel; }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"  // const for x86_64, as its SDK
+QOR_RETURNED_HANDLE OBJHANDLE VESSEL::GetHandle() const { return vessel; }
+#pragma GCC diagnostic pop
 char* VESSEL::GetName() const { return vessel->name; }
 char* VESSEL::GetClassNameA() const { return vessel->className; }
 
