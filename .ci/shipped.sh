@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# The corpus on the bytes we ship: the i686 QOR.dll of the real host's ABI
-# (Microsoft C++, built by realhost/build.sh) loaded by the stand-in host and
-# qorsim built for 32-bit Windows (MinGW-w64), through orbiter.exe, whose
-# exports are the real host's decorated names. Under 32-bit Wine it runs the
-# demo and every registered script, and the demo and each script must give
-# the same transcript as the Linux build, but for the wall-clock time.
+# The corpus on the bytes we ship: the QOR.dll of the real host's ABI
+# (Microsoft C++, built by realhost/build.sh), i686 and x86_64, each loaded by
+# the stand-in host and qorsim built for Windows of its architecture
+# (MinGW-w64), through orbiter.exe, whose exports are the real host's
+# decorated names. Under Wine (32-bit, and wine64) each runs the demo and
+# every registered script, and the demo and each script must give the same
+# transcript as the Linux build, but for the wall-clock time.
 #   .ci/shipped.sh     build folders build-realhost/ (QOR_REALHOST_BUILD_DIR,
-#                      reused when it holds the DLL) and build-shipped/
+#                      reused when it holds the DLLs) and build-shipped/ARCH/
 #                      (QOR_SHIPPED_BUILD_DIR); the Linux qorsim of build/
-#                      (QOR_BUILD_DIR), built when missing
-# Needs: g++-mingw-w64-i686, wine32:i386, clang, lld, llvm, mingw-w64-common,
-# fonts-liberation, cmake, ninja-build. Without CI=true a missing tool skips
-# the leg; under CI it fails it.
+#                      (QOR_BUILD_DIR), built when missing;
+#                      QOR_SHIPPED_ARCHS="i686" for one architecture
+# Needs: g++-mingw-w64-i686, g++-mingw-w64-x86-64, wine32:i386, wine64,
+# clang, lld, llvm, mingw-w64-common, fonts-liberation, cmake, ninja-build.
+# Without CI=true a missing tool skips the leg; under CI it fails it.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 realhost="${QOR_REALHOST_BUILD_DIR:-$here/build-realhost}"
-build="${QOR_SHIPPED_BUILD_DIR:-$here/build-shipped}"
+builds="${QOR_SHIPPED_BUILD_DIR:-$here/build-shipped}"
 linux="${QOR_BUILD_DIR:-$here/build}"
+archs="${QOR_SHIPPED_ARCHS:-i686 x86_64}"
 
 missing() {
   if [ "${CI:-}" = true ]; then
@@ -26,86 +29,111 @@ missing() {
   echo "skipped: the shipped-module leg needs $1"
   exit 0
 }
-command -v i686-w64-mingw32-g++ >/dev/null || missing "i686-w64-mingw32-g++ (g++-mingw-w64-i686)"
-wine=/usr/lib/wine/wine
-[ -x "$wine" ] || wine="$(command -v wine || true)"
-[ -n "$wine" ] || missing "32-bit Wine (wine32:i386)"
 for tool in clang++ lld-link llvm-readobj llvm-undname cmake ninja; do
   command -v "$tool" >/dev/null || missing "$tool"
 done
+wine_of() {
+  local name="$1"
+  if [ -x "/usr/lib/wine/$name" ]; then echo "/usr/lib/wine/$name"; else command -v "$name" || true; fi
+}
+for arch in $archs; do
+  command -v "$arch-w64-mingw32-g++" >/dev/null || missing "$arch-w64-mingw32-g++ (g++-mingw-w64-${arch//_/-})"
+  case "$arch" in
+    i686) [ -n "$(wine_of wine)" ] || missing "32-bit Wine (wine32:i386)" ;;
+    x86_64) [ -n "$(wine_of wine64)" ] || missing "wine64" ;;
+  esac
+done
 
-module="$realhost/i686/Modules/QOR.dll"
-if [ ! -f "$module" ]; then
-  echo "== the i686 QOR.dll of the real host's ABI into $realhost"
-  QOR_REALHOST_ARCHS=i686 "$here/realhost/build.sh" "$realhost"
-fi
 if [ ! -x "$linux/qorsim" ]; then
   echo "== the Linux qorsim into $linux"
   cmake -S "$here" -B "$linux" -G Ninja >/dev/null
   cmake --build "$linux" -j "$(nproc)" --target qorsim
 fi
 
-echo "== the stand-in host and qorsim for 32-bit Windows, with that QOR.dll, into $build"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
-  -DQOR_MINGW_ARCH=i686 -DQOR_WINE="$wine" -DQOR_MSVC_MODULE="$module" >/dev/null
-cmake --build "$build" -j "$(nproc)"
-if ! cmp -s "$module" "$build/modules/QOR.dll"; then
-  echo "FAILED: $build/modules/QOR.dll is not the shipped DLL" >&2
-  exit 1
-fi
-if ! llvm-readobj --coff-imports "$build/modules/QOR.dll" | grep -q 'Name: orbiter.exe'; then
-  echo "FAILED: the shipped QOR.dll does not import from orbiter.exe" >&2
-  exit 1
-fi
-
 unset DISPLAY WAYLAND_DISPLAY
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/qor-shipped.XXXXXX")"
-export WINEPREFIX="$scratch/prefix" TMPDIR="$scratch/tmp" WINEARCH=win32
-mkdir -p "$WINEPREFIX" "$TMPDIR"
-wineserver="$(dirname "$wine")/wineserver"
-[ -x "$wineserver" ] || wineserver="$(command -v wineserver || true)"
+export TMPDIR="$scratch/tmp"
+mkdir -p "$TMPDIR"
+servers=()
 cleanup() {
-  if [ -n "$wineserver" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
+  local server
+  for server in "${servers[@]}"; do "$server" -k >/dev/null 2>&1 || true; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-if [ -n "$wineserver" ]; then "$wineserver" -p || true; fi
-if ! "$wine" wineboot -i >"$scratch/boot.log" 2>&1; then
-  cat "$scratch/boot.log" >&2
-  echo "FAILED: wine could not make its prefix" >&2
-  exit 1
-fi
 
-echo "== every registered script, by qorsim.exe under 32-bit Wine"
-ctest --test-dir "$build" -L windows --output-on-failure -j "$(nproc)"
-
-echo "== the same transcripts as on Linux"
 # The wall-clock time of a run is the one thing a transcript may differ in.
 clean() { tr -d '\r' | sed -E 's/ in [0-9.]+ s; exit status/ in (time) s; exit status/'; }
-differ=0
-compare() {
-  local what="$1"
-  shift
-  (cd "$here" && "$linux/qorsim" "$@" 2>&1 | clean >"$scratch/linux.txt") || true
-  (cd "$here" && "$wine" "$build/qorsim.exe" "$@" 2>&1 | clean >"$scratch/windows.txt") || true
-  if ! diff -u "$scratch/linux.txt" "$scratch/windows.txt" >"$scratch/diff.txt"; then
-    echo "DIFFERS: $what"
-    head -40 "$scratch/diff.txt"
-    differ=$((differ + 1))
+
+run_arch() {
+  local arch="$1" build="$builds/$1" module="$realhost/$1/Modules/QOR.dll" wine
+  if [ ! -f "$module" ]; then
+    echo "== $arch: the QOR.dll of the real host's ABI into $realhost"
+    QOR_REALHOST_ARCHS="$arch" "$here/realhost/build.sh" "$realhost"
   fi
+  if [ "$arch" = i686 ]; then wine="$(wine_of wine)"; else wine="$(wine_of wine64)"; fi
+
+  echo "== $arch: the stand-in host and qorsim for Windows, with that QOR.dll, into $build"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
+    -DQOR_MINGW_ARCH="$arch" -DQOR_WINE="$wine" -DQOR_MSVC_MODULE="$module" >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+  if ! cmp -s "$module" "$build/modules/QOR.dll"; then
+    echo "FAILED: $build/modules/QOR.dll is not the shipped DLL" >&2
+    exit 1
+  fi
+  if ! llvm-readobj --coff-imports "$build/modules/QOR.dll" | grep -q 'Name: orbiter.exe'; then
+    echo "FAILED: the shipped QOR.dll does not import from orbiter.exe" >&2
+    exit 1
+  fi
+
+  # A prefix of its own, made before the tests start so that they do not
+  # race to make it.
+  export WINEPREFIX="$scratch/prefix-$arch"
+  if [ "$arch" = i686 ]; then export WINEARCH=win32; else unset WINEARCH; fi
+  mkdir -p "$WINEPREFIX"
+  local server
+  server="$(dirname "$wine")/wineserver"
+  [ -x "$server" ] || server="$(command -v wineserver || true)"
+  if [ -n "$server" ]; then
+    servers+=("$server")
+    "$server" -p || true
+  fi
+  if ! "$wine" wineboot -i >"$scratch/boot-$arch.log" 2>&1; then
+    cat "$scratch/boot-$arch.log" >&2
+    echo "FAILED: wine could not make its prefix" >&2
+    exit 1
+  fi
+
+  echo "== $arch: every registered script, by qorsim.exe under Wine"
+  ctest --test-dir "$build" -L windows --output-on-failure -j "$(nproc)"
+
+  echo "== $arch: the same transcripts as on Linux"
+  local differ=0 runs=0 script run
+  compare() {
+    local what="$1"
+    shift
+    (cd "$here" && "$linux/qorsim" "$@" 2>&1 | clean >"$scratch/linux.txt") || true
+    (cd "$here" && "$wine" "$build/qorsim.exe" "$@" 2>&1 | clean >"$scratch/windows.txt") || true
+    if ! diff -u "$scratch/linux.txt" "$scratch/windows.txt" >"$scratch/diff.txt"; then
+      echo "DIFFERS: $what"
+      head -40 "$scratch/diff.txt"
+      differ=$((differ + 1))
+    fi
+  }
+  compare "the demo"
+  for script in "$here"/tests/scripts/*.qs "$here"/tests/windows/*.qs; do
+    while IFS= read -r run; do
+      # shellcheck disable=SC2086
+      compare "${script#"$here"/}: qorsim run $run" run $run --script "${script#"$here"/}"
+      runs=$((runs + 1))
+    done < <(sed -n '/^[^#]/q; s/^# qorsim: run //p' "$script")
+  done
+  if [ "$differ" -ne 0 ]; then
+    echo "FAILED: $arch: $differ of $((runs + 1)) transcripts differ from Linux" >&2
+    exit 1
+  fi
+  echo "$arch: the demo and $runs script runs, the same transcripts as on Linux"
 }
-compare "the demo"
-runs=0
-for script in "$here"/tests/scripts/*.qs "$here"/tests/windows/*.qs; do
-  while IFS= read -r run; do
-    # shellcheck disable=SC2086
-    compare "${script#"$here"/}: qorsim run $run" run $run --script "${script#"$here"/}"
-    runs=$((runs + 1))
-  done < <(sed -n '/^[^#]/q; s/^# qorsim: run //p' "$script")
-done
-if [ "$differ" -ne 0 ]; then
-  echo "FAILED: $differ of $((runs + 1)) transcripts differ from Linux" >&2
-  exit 1
-fi
-echo "the demo and $runs script runs: the same transcripts as on Linux"
+
+for arch in $archs; do run_arch "$arch"; done
