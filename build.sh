@@ -8,6 +8,8 @@
 #   ./build.sh build   build only
 #   ./build.sh bench   build and run the benchmarks (BENCHMARKS.md)
 #   ./build.sh callgrind  build and count instructions per frame (BENCHMARKS.md)
+#   ./build.sh release    build QOR.dll for the real host (32- and 64-bit) and
+#                      pack build-realhost/QOR-VERSION-realhost.zip
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${QOR_BUILD_DIR:-$here/build}"
@@ -75,5 +77,16 @@ case "${1:-demo}" in
     # The per-frame budget in instructions (valgrind); see BENCHMARKS.md.
     setup; configure_and_build; shift || true
     exec "$here/bench/callgrind.sh" "$build" "$@" ;;
-  *) echo "usage: $0 demo|test|test-quick|build|setup|bench|callgrind" >&2; exit 2 ;;
+  release)
+    # Needs only the repository: the import check against the 2016 host's
+    # export list runs when the list is there (QOR_HOST_EXPORTS, or the SDK
+    # folder beside the project) and says so when it is not.
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null && ! command -v lld-link >/dev/null; then
+      apt-get update -qq
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang lld llvm mingw-w64-common zip
+    fi
+    release_build="${QOR_REALHOST_BUILD_DIR:-$here/build-realhost}"
+    "$here/realhost/build.sh" "$release_build"
+    exec "$here/realhost/package.sh" "$release_build" ;;
+  *) echo "usage: $0 demo|test|test-quick|build|setup|bench|callgrind|release" >&2; exit 2 ;;
 esac

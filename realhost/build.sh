@@ -139,7 +139,12 @@ build_arch() {
   echo "== $arch: the host's import library from what the module needs"
   # The 2016 host is 32-bit; a 64-bit host's names are the SDK's (x64_imports.sh).
   local exports=-
-  [ "$arch" = i686 ] && exports="$exports_2016"
+  if [ "$arch" = i686 ] && [ -f "$exports_2016" ]; then
+    exports="$exports_2016"
+  elif [ "$arch" = i686 ]; then
+    echo "note: no export list of the 2016 host at $exports_2016 (QOR_HOST_EXPORTS=FILE):" \
+      "the i686 imports are NOT checked against the host's exports"
+  fi
   "$here/host_imports.sh" "$arch" "$lib/orbiter.def" "$exports" "${system_libs[*]}" -- \
     "${module_objs[@]}" "${runtime_objs[@]}" "$obj/runtime/dll_entry.obj"
   llvm-dlltool -m "$dlltool_machine" -d "$lib/orbiter.def" -l "$lib/orbiter.lib"
