@@ -1044,6 +1044,7 @@ const std::vector<Command> kCommands = {
     {"expect key", "ki", "expect key NAME RESULT", CmdExpectKey, nullptr},
     {"expect keyup", "ki", "expect keyup NAME RESULT", CmdExpectKeyUp, nullptr},
     {"expect loadhook", "w", "expect loadhook CLASS", CmdExpectLoadHook, nullptr},
+    {"expect moduleversion", "wi", "expect moduleversion CLASS N", CmdExpectModuleVersion, nullptr},
     {"expect unload", "w", "expect unload CLASS", CmdExpectUnload, nullptr},
 };
 

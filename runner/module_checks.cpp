@@ -37,6 +37,20 @@ Outcome CmdExpectLoadHook(Session&, const std::vector<Token>& a) {
           {}};
 }
 
+Outcome CmdExpectModuleVersion(Session&, const std::vector<Token>& a) {
+  sim::World& w = sim::World::Get();
+  const std::string& name = a[0].text;
+  sim::ModuleView m;
+  if (!w.ModuleOf(name, &m))
+    return {Outcome::Failed, "no module of class " + name + " is loaded", {}};
+  const std::string file = ModuleFile(name);
+  if (!m.versioned) return {Outcome::Failed, file + " exports no GetModuleVersion", {}};
+  const std::string told = std::to_string(m.version);
+  if (m.version != std::stoll(a[1].text))
+    return {Outcome::Failed, file + " told the host version " + told, {}};
+  return {Outcome::Done, "ok, " + file + " told the host version " + told + " at its load", {}};
+}
+
 Outcome CmdExpectUnload(Session&, const std::vector<Token>& a) {
   const std::string& name = a[0].text;
   sim::UnloadView u;

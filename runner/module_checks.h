@@ -14,6 +14,10 @@ namespace qorsim {
 // ("ExitModule", "opcDLLExit"), so that leaving the process calls nothing.
 Outcome CmdExpectLoadHook(Session& session, const std::vector<Token>& args);
 
+// expect moduleversion CLASS N: the module of CLASS told the host version N
+// when it was loaded.
+Outcome CmdExpectModuleVersion(Session& session, const std::vector<Token>& args);
+
 // expect unload CLASS: takes the module of CLASS out of the process (no
 // vessel of the class may exist) and checks that it left and made no host
 // call while leaving.

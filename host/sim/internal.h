@@ -38,8 +38,9 @@ struct Module {
   std::string className;
   std::string file;  // the module file loaded
   void* handle = nullptr;
-  int initLibOwn = 0;    // InitLib calls with its own handle while it loaded
-  int initLibOther = 0;  // InitLib calls with another handle while it loaded
+  int initLibOwn = 0;       // InitLib calls with its own handle while it loaded
+  int initLibOther = 0;     // InitLib calls with another handle while it loaded
+  int reportedVersion = 0;  // GetModuleVersion, asked once the module is in
   VESSEL* (*init)(OBJHANDLE, int) = nullptr;
   void (*exit)(VESSEL*) = nullptr;
   int (*version)() = nullptr;

@@ -63,6 +63,9 @@ Module* FindModule(const std::string& className, std::string* error) {
     if (error) *error = "unknown vessel class \"" + className + "\" (no ovcInit/ovcExit)";
     return nullptr;
   }
+  // The host's order: the load hook's InitLib, then the module's version,
+  // then ovcInit for each vessel.
+  if (module->version != nullptr) module->reportedVersion = module->version();
   WatchHudText(handle);
   Module* m = module.get();
   h.modules[className] = std::move(module);
@@ -79,6 +82,8 @@ bool World::ModuleOf(const std::string& className, ModuleView* out) const {
     out->handle = m.handle;
     out->initLibOwn = m.initLibOwn;
     out->initLibOther = m.initLibOther;
+    out->versioned = m.version != nullptr;
+    out->version = m.reportedVersion;
   }
   return true;
 }

@@ -99,6 +99,8 @@ struct ModuleView {
   void* handle = nullptr;  // its instance handle
   int initLibOwn = 0;      // InitLib calls with its own instance handle while it loaded
   int initLibOther = 0;    // InitLib calls with any other handle meanwhile
+  bool versioned = false;  // it exports GetModuleVersion
+  int version = 0;         // what GetModuleVersion said when the host asked at the load
 };
 
 // What taking a class module out of the process showed.

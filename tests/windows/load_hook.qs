@@ -9,6 +9,8 @@
 expect novessel Base1
 spawn QOR Base1 Ship1 0 0 3000
 expect loadhook QOR
+# Then the host asks its version: the date it was built for, 25 April 2006.
+expect moduleversion QOR 20060425
 focus Base1
 key N
 run 1
