@@ -2,10 +2,11 @@
 # The real-host leg: QOR.dll in the real host's own ABI (Microsoft C++, 32-bit
 # for the 2016 host, 64-bit beside it), built with clang and lld-link on the
 # runtime of realhost/, from the same sources as every other build:
-#   1. builds both DLLs, the probe host and the runtime's tests;
+#   1. builds both DLLs and the runtime's tests;
 #   2. checks each DLL's exports and imports against the 2016 host's exports;
-#   3. runs the runtime's tests and the module in the probe host under Wine
-#      (32-bit Wine for i686, wine64 for x86_64);
+#   3. runs the runtime's tests under Wine (32-bit Wine for i686, wine64 for
+#      x86_64); the module itself runs the whole corpus in the stand-in host,
+#      in the next leg (.ci/shipped.sh);
 #   4. compiles every module source against the host's SDK headers
 #      (QOR_HOST_SDK=DIR for another SDK folder), and proves every size,
 #      offset and callback slot that crosses between host and module the
@@ -34,7 +35,7 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/qor-realhost.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
 
-echo "== build: both DLLs, the probe host, the runtime's tests into $build"
+echo "== build: both DLLs and the runtime's tests into $build"
 "$here/realhost/build.sh" "$build"
 
 for arch in i686 x86_64; do

@@ -4,9 +4,8 @@
 # the runtime of realhost/runtime; no Microsoft library is used. For each of
 # i686 (the 2016 host) and x86_64 it makes, under BUILD/ARCH/:
 #   lib/*.lib          import libraries of msvcrt, kernel32, gdi32 and orbiter.exe
-#   Modules/QOR.dll    the module
-#   probe/orbiter.exe  the probe host (with its stand-in sound add-on
-#                      probe/OrbiterSound.dll) that proves the module under Wine
+#   Modules/QOR.dll    the module, which .ci/shipped.sh runs in the stand-in
+#                      host built for Windows
 #   tests/             the runtime's own test program and DLL
 #   realhost/build.sh [BUILD]         default BUILD: build-realhost/ of the tree
 #   QOR_REALHOST_ARCHS="i686"         only these architectures
@@ -96,7 +95,7 @@ build_arch() {
   arch_settings "$arch"
   local out="$build/$arch"
   local obj="$out/obj" lib="$out/lib"
-  mkdir -p "$obj" "$lib" "$out/Modules" "$out/probe" "$out/tests"
+  mkdir -p "$obj" "$lib" "$out/Modules" "$out/tests"
   echo "== $arch: compiling ($target)"
 
   local runtime_sources=(chkstk crt_tables heap snprintf)
@@ -111,15 +110,6 @@ build_arch() {
     module_objs+=("$o")
     enqueue compile "$o" "$src" -I"$sources/qor" -I"$sources/host/api"
   done < <(find "$sources/qor" -name '*.cpp' | sort)
-  local probe_objs=()
-  for src in "$here"/probe/*.cpp; do
-    local name
-    name="$(basename "$src" .cpp)"
-    [ "$name" = sound_addon ] && continue
-    probe_objs+=("$obj/probe/$name.obj")
-    enqueue compile "$obj/probe/$name.obj" "$src" -DHOST_BUILD -I"$sources/host/api"
-  done
-  enqueue compile "$obj/probe/sound_addon.obj" "$here/probe/sound_addon.cpp"
   for src in "$here"/tests/*.cpp; do
     enqueue compile "$obj/tests/$(basename "$src" .cpp).obj" "$src" -I"$here/runtime"
   done
@@ -152,16 +142,12 @@ build_arch() {
   echo "== $arch: linking"
   link_dll "$out/Modules/QOR.dll" "$obj/runtime/dll_entry.obj" "${module_objs[@]}" \
     "$lib/realhost_rt.lib" "${system_libs[@]}" "$lib/orbiter.lib"
-  link_exe "$out/probe/orbiter.exe" "$obj/runtime/exe_entry.obj" "${probe_objs[@]}" \
-    "$lib/realhost_rt.lib" "${system_libs[@]}"
-  link_dll "$out/probe/OrbiterSound.dll" "$obj/runtime/dll_entry.obj" "$obj/probe/sound_addon.obj" \
-    "$lib/realhost_rt.lib" "${system_libs[@]}"
   link_dll "$out/tests/runtime_probe.dll" "$obj/runtime/dll_entry.obj" \
     "$obj/tests/runtime_probe_dll.obj" "$lib/realhost_rt.lib" "${system_libs[@]}"
   link_exe "$out/tests/runtime_test.exe" "$obj/runtime/exe_entry.obj" \
     "$obj/tests/runtime_test.obj" "$lib/realhost_rt.lib" "${system_libs[@]}"
   local f
-  for f in "$out/Modules/QOR.dll" "$out/probe/orbiter.exe" "$out/probe/OrbiterSound.dll"; do
+  for f in "$out/Modules/QOR.dll"; do
     echo "built $f ($(stat -c %s "$f") bytes)"
   done
 }

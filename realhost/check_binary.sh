@@ -8,8 +8,6 @@
 #    realhost/lib/*.def declares;
 #  - atexit is its own: global destructors must run when the host unloads
 #    the module, not at the end of the process;
-#  - the i686 probe host exports nothing the 2016 host does not: every call
-#    the module's interface header declares has the 2016 host's signature.
 # Lists every name that fails and exits 1; prints a summary otherwise.
 #   realhost/check_binary.sh BUILD ARCH
 set -euo pipefail
@@ -19,7 +17,6 @@ build="$1" arch="$2"
 exports_2016="${QOR_HOST_EXPORTS:-$root/../shared/host-sdk/exports.2016.txt}"
 readobj="${LLVM_READOBJ:-llvm-readobj}"
 module="$build/$arch/Modules/QOR.dll"
-probe="$build/$arch/probe/orbiter.exe"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/qor-check.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
@@ -94,24 +91,6 @@ if [ "$arch" = i686 ] && [ -s "$scratch/host" ]; then
       echo "as the 2016 host exports it: $(cut -f2 <<<"$line")"
     fi
   done
-fi
-
-if [ -f "$probe" ] && [ "$arch" = i686 ]; then
-  echo "== $arch: the probe host's exports, the whole module interface"
-  named_exports "$probe" >"$scratch/probe-exports"
-  "$here/signatures.sh" "$arch" <"$scratch/probe-exports" >"$scratch/probe-signatures"
-  # An exported class also exports the move members today's compilers make
-  # for it; the 2016 host's compiler made none, and no module asks for them.
-  moves="$(grep -cE '(::operator=|::VESSEL2?)\(class[A-Z0-9]+&&\)$' \
-    "$scratch/probe-signatures" || true)"
-  grep -vE '(::operator=|::VESSEL2?)\(class[A-Z0-9]+&&\)$' \
-    "$scratch/probe-signatures" >"$scratch/probe-declared" || true
-  while IFS=$'\t' read -r name signature; do
-    grep -qxF -- "$signature" "$scratch/known" ||
-      problem "the interface declares what the 2016 host does not export: $name ($signature)"
-  done <"$scratch/probe-declared"
-  echo "probe host exports: $(grep -c . <"$scratch/probe-declared") names, all exported by the 2016 host" \
-    "($moves compiler-made move members left out)"
 fi
 
 if [ "$problems" -ne 0 ]; then

@@ -3,10 +3,7 @@
 # prefix of its own under TMPDIR that is removed at the end:
 #   tests/runtime_test.exe  the runtime: snprintf, new/delete, __chkstk, a
 #                           DLL's start-up and shut-down order
-#   probe/orbiter.exe       the module in the probe host, in a working folder
-#                           laid out as the host's (Modules\QOR.dll,
-#                           Modules\Plugin\OrbiterSound.dll)
-# Each prints one line per check and "N passed, M failed"; the script fails
+# (the module itself runs in the stand-in host: .ci/shipped.sh). It prints one line per check and "N passed, M failed"; the script fails
 # unless every program ran to that line with 0 failed and exit status 0.
 #   realhost/wine_proof.sh BUILD [ARCH...]      ARCH: i686 (wine32), x86_64 (wine64)
 # An architecture whose Wine loader is missing is reported as skipped.
@@ -88,14 +85,6 @@ for arch in "${archs[@]}"; do
   mkdir -p "$tests"
   cp "$out/tests/runtime_test.exe" "$out/tests/runtime_probe.dll" "$tests/"
   run_program "$loader" "$tests" runtime_test.exe "$arch: the runtime's checks (runtime_test.exe)"
-
-  # The host's folders; the probe makes the crew add-on's files itself.
-  work="$scratch/$arch-host"
-  mkdir -p "$work/Modules/Plugin"
-  cp "$out/probe/orbiter.exe" "$work/"
-  cp "$out/Modules/QOR.dll" "$work/Modules/"
-  cp "$out/probe/OrbiterSound.dll" "$work/Modules/Plugin/"
-  run_program "$loader" "$work" orbiter.exe "$arch: QOR.dll in the probe host (orbiter.exe)"
 done
 
 if [ "$failures" -ne 0 ]; then
