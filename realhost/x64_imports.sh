@@ -3,7 +3,7 @@
 # SDK, so the x86_64 QOR.dll must import exactly the names its headers
 # declare. Compiles every module source for x86_64 against the SDK and
 # compares the host names the objects import with those of the objects built
-# against host/api (BUILD/x86_64/obj/qor of realhost/build.sh). Lists every
+# against host/api (in BUILD/x86_64 of realhost/build.sh). Lists every
 # name found on one side only and exits 1 if there is any.
 #   realhost/x64_imports.sh BUILD [SDK_INCLUDE_DIR]     or QOR_HOST_SDK=DIR
 set -euo pipefail
@@ -17,7 +17,7 @@ sources="$(cd "${QOR_SOURCE_TREE:-$root}" && pwd)"
   exit 1
 }
 sdk="$(cd "$sdk" && pwd)"
-api_objs="$build/x86_64/obj/qor"
+api_objs="$build/x86_64/realhost/CMakeFiles/QOR_objects.dir"
 [ -d "$api_objs" ] || {
   echo "FAILED: no x86_64 objects in $api_objs (run realhost/build.sh first)" >&2
   exit 1
