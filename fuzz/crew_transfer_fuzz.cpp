@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -306,6 +307,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A locked folder must lock out this process too, even run as root.
   FUZZ_CHECK(filefaults::ObeyPermissions(), "cannot give up root's file permissions");
   fuzz::SetUpWorld({"QOR", "UMmu", "Visitor"});
+  // Before the working folder goes at exit: a lock the last input left.
+  std::atexit([] {
+    chmod(fuzz::Path("config").c_str(), 0755);
+    chmod(fuzz::Path(kTransferFile).c_str(), 0644);
+  });
   return 0;
 }
 

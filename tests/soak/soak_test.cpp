@@ -224,6 +224,10 @@ const DWORD kShipKeys[] = {OAPI_KEY_1, OAPI_KEY_2, OAPI_KEY_E, OAPI_KEY_E,
 class Soak {
  public:
   explicit Soak(Sandbox& box) : box_(box), rng_(kSeed) {}
+  // A failed check may stop the run inside a spell: the sandbox must go.
+  ~Soak() { Lock(false); }
+  Soak(const Soak&) = delete;
+  Soak& operator=(const Soak&) = delete;
 
   void Start() {
     box_.WriteFile("soak.scn", StartScenario());
