@@ -22,11 +22,6 @@ sdk="$(cd "$sdk" && pwd)"
 source "$here/toolchain.sh"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/qor-layout.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
-lua="$(find "$sdk" -maxdepth 2 -iname lua.h -path '*[Ll]ua/*' | head -n 1)"
-if [ -n "$lua" ]; then
-  mkdir -p "$scratch/lua"
-  printf '#include "%s"\n' "$lua" >"$scratch/lua/lua.h"
-fi
 
 # The table's entries from an assembly file: "name value", one a line.
 entries() {
@@ -56,13 +51,9 @@ compare() {
 
 for arch in i686 x86_64; do
   arch_settings "$arch"
-  sdk_flags=()
-  for flag in "${cxxflags[@]}"; do
-    [ "$flag" = -DNOMINMAX ] || sdk_flags+=("$flag")
-  done
+  sdk_settings "$sdk" "$scratch"
   clang++ "${cxxflags[@]}" -I"$sources/host/api" -S "$here/layout_table.cpp" -o "$scratch/api-$arch.s"
-  clang++ "${sdk_flags[@]}" -I"$here/sdk" -I"$scratch" -isystem "$sdk" -S "$here/layout_table.cpp" \
-    -o "$scratch/sdk-$arch.s"
+  clang++ "${sdk_flags[@]}" -S "$here/layout_table.cpp" -o "$scratch/sdk-$arch.s"
   entries "$scratch/api-$arch.s" >"$scratch/api-$arch"
   entries "$scratch/sdk-$arch.s" >"$scratch/sdk-$arch"
   compare "$arch host/api against the SDK ($target)" "$scratch/api-$arch" "$scratch/sdk-$arch"

@@ -23,21 +23,9 @@ sdk="$(cd "$sdk" && pwd)"
 # shellcheck source=realhost/toolchain.sh
 source "$here/toolchain.sh"
 arch_settings "$arch"
-# The SDK's inline code uses the min and max of <windows.h>.
-sdk_flags=()
-for flag in "${cxxflags[@]}"; do
-  [ "$flag" = -DNOMINMAX ] || sdk_flags+=("$flag")
-done
-
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/qor-sdk.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
-# The SDK includes its Lua headers as "lua\lua.h", a Windows path to a
-# folder it may spell Lua: clang reads it as lua/lua.h.
-lua="$(find "$sdk" -maxdepth 2 -iname lua.h -path '*[Ll]ua/*' | head -n 1)"
-if [ -n "$lua" ]; then
-  mkdir -p "$scratch/lua"
-  printf '#include "%s"\n' "$lua" >"$scratch/lua/lua.h"
-fi
+sdk_settings "$sdk" "$scratch"
 
 echo "== the module's sources against $sdk ($target)"
 total=0
@@ -47,7 +35,7 @@ while IFS= read -r src; do
   rel="${src#"$sources"/}"
   obj="$scratch/obj/$(tr / _ <<<"${rel%.cpp}").obj"
   mkdir -p "$scratch/obj"
-  if clang++ "${sdk_flags[@]}" -I"$here/sdk" -I"$scratch" -isystem "$sdk" -I"$sources/qor" \
+  if clang++ "${sdk_flags[@]}" -I"$sources/qor" \
     -c "$src" -o "$obj" 2>"$scratch/errors"; then
     echo "ok      $rel"
   else

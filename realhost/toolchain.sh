@@ -45,3 +45,22 @@ arch_settings() {
     -I"$here/include" -isystem "$mingw_include" "${warnings[@]}")
 }
 
+# sdk_settings SDK SCRATCH, after arch_settings: sdk_flags, the module's flags
+# for compiling against the SDK folder SDK instead of host/api: its headers as
+# system headers, reached through realhost/sdk, with the min and max of
+# <windows.h> that its inline code uses. The SDK includes its Lua headers as
+# "lua\lua.h", a Windows path to a folder it may spell Lua: a stand-in in
+# SCRATCH leads clang there.
+sdk_settings() {
+  local sdk="$1" scratch="$2" flag lua
+  lua="$(find "$sdk" -maxdepth 2 -iname lua.h -path '*[Ll]ua/*' | head -n 1)"
+  if [ -n "$lua" ]; then
+    mkdir -p "$scratch/lua"
+    printf '#include "%s"\n' "$lua" >"$scratch/lua/lua.h"
+  fi
+  sdk_flags=()
+  for flag in "${cxxflags[@]}"; do
+    [ "$flag" = -DNOMINMAX ] || sdk_flags+=("$flag")
+  done
+  sdk_flags+=(-I"$here/sdk" -I"$scratch" -isystem "$sdk")
+}

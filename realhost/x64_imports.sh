@@ -26,24 +26,16 @@ api_objs="$build/x86_64/realhost/CMakeFiles/QOR_objects.dir"
 # shellcheck source=realhost/toolchain.sh
 source "$here/toolchain.sh"
 arch_settings x86_64
-sdk_flags=()
-for flag in "${cxxflags[@]}"; do
-  [ "$flag" = -DNOMINMAX ] || sdk_flags+=("$flag")
-done
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/qor-x64-imports.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
-lua="$(find "$sdk" -maxdepth 2 -iname lua.h -path '*[Ll]ua/*' | head -n 1)"
-if [ -n "$lua" ]; then
-  mkdir -p "$scratch/lua"
-  printf '#include "%s"\n' "$lua" >"$scratch/lua/lua.h"
-fi
+sdk_settings "$sdk" "$scratch"
 
 pids=()
 while IFS= read -r src; do
   rel="${src#"$sources"/qor/}"
   obj="$scratch/obj/$(tr / _ <<<"${rel%.cpp}").obj"
   mkdir -p "$scratch/obj"
-  clang++ "${sdk_flags[@]}" -I"$here/sdk" -I"$scratch" -isystem "$sdk" -I"$sources/qor" \
+  clang++ "${sdk_flags[@]}" -I"$sources/qor" \
     -c "$src" -o "$obj" &
   pids+=($!)
 done < <(find "$sources/qor" -name '*.cpp' | sort)

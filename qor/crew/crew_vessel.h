@@ -44,5 +44,8 @@ OBJHANDLE CreateCrewVessel(char* vesselName, const VESSELSTATUS& vs, const VECTO
 void TransferRecordName(const char* baseName, char* out, size_t size);
 
 // Whether a receiver of that name knows "UMmuT" + its name as addressed to it:
-// the name fits the crew vessel's name and holds no blank.
+// the name fits the crew vessel's name and holds no blank or control character.
 bool ReceiverCanRecogniseItsName(const char* name);
+
+// Whether the vessel takes crew in: it publishes a crew airlock attachment.
+bool PublishesCrewAirlock(VESSEL& v);

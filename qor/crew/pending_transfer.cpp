@@ -53,16 +53,6 @@ bool IsCrewClass(const char* className) {
   return className != nullptr && CrewStartsWith(className, "UMmu", 4);
 }
 
-bool PublishesCrewAirlock(VESSEL& v) {
-  const DWORD n = v.AttachmentCount(false);
-  for (DWORD i = 0; i < n; ++i) {
-    ATTACHMENTHANDLE a = v.GetAttachmentHandle(false, i);
-    const char* id = a != nullptr ? v.GetAttachmentId(a) : nullptr;
-    if (id != nullptr && std::strcmp(id, "UMmu") == 0) return true;
-  }
-  return false;
-}
-
 // The transfer vessel, if it is still there, and whether its receiver is
 // there to take it in: a vessel of its name that publishes a crew airlock.
 struct PendingSight {

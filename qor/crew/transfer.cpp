@@ -118,6 +118,15 @@ void TransferRecordName(const char* baseName, char* out, size_t size) {
   CrewAppendText(out, size, baseName, kCrewVesselNameMax - 5);
 }
 
+bool PublishesCrewAirlock(VESSEL& v) {
+  const DWORD n = v.AttachmentCount(false);
+  for (DWORD i = 0; i < n; ++i) {
+    ATTACHMENTHANDLE a = v.GetAttachmentHandle(false, i);
+    if (a != nullptr && IsCrewAirlockId(v.GetAttachmentId(a))) return true;
+  }
+  return false;
+}
+
 bool ReceiverCanRecogniseItsName(const char* name) {
   if (name == nullptr || name[0] == '\0') return false;
   if (CrewTextLength(name, kReceiverNameMax) > static_cast<size_t>(kReceiverNameMax)) return false;
