@@ -110,6 +110,7 @@ OBJHANDLE MakeShip(OBJHANDLE sender, const std::vector<std::string>& crew) {
 void Build(Road& road) {
   sim::World& w = sim::World::Get();
   w.Clear();
+  w.SeedRand(1);  // each input runs the same whatever ran before it
   std::error_code ec;
   chmod(fuzz::Path("config").c_str(), 0755);  // a lock the last input left
   chmod(fuzz::Path(kTransferFile).c_str(), 0644);
@@ -163,8 +164,8 @@ void Check(const Road& road) {
     if (roster != std::string::npos) aboard[m.where.substr(0, roster)] += m.weight;
   }
   for (const auto& [name, own] : road.universe) {
-    FUZZ_CHECK(seen[name] == 1,
-               name + " is held " + std::to_string(seen[name]) + " times after" + road.events);
+    FUZZ_CHECK(seen[name] == 1, name + " is held " + std::to_string(seen[name]) + " times after" +
+                                    road.events + "\n" + ReadText(fuzz::Path("census.scn")));
   }
   for (const char* name : {"Sender", "Receiver", "Ship"}) {
     OBJHANDLE h = ByName(name);

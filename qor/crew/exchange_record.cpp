@@ -61,6 +61,8 @@ bool ReadExchangeFile(const char* hostName, unsigned char bytes[kExchangeRecordS
 
 bool RemoveExchangeFile(const char* hostName) { return RemovePlainFile(hostName); }
 
+bool ExchangeFolderThere(const char* hostName) { return PlainFolderThere(hostName); }
+
 bool ConsumeExchangeFile(const char* hostName) {
   if (RemovePlainFile(hostName)) return true;
   unsigned char bytes[kExchangeRecordSize];

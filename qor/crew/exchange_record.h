@@ -20,6 +20,9 @@ bool WriteExchangeFile(const char* hostName);
 bool ReadExchangeFile(const char* hostName, unsigned char bytes[kExchangeRecordSize]);
 // True when the file is gone (or was never there).
 bool RemoveExchangeFile(const char* hostName);
+// True when the file's folder is there: without it the record is out of
+// reach, not gone, and may come back with the folder.
+bool ExchangeFolderThere(const char* hostName);
 // Takes a record out of the file for good: removed, or else emptied where the
 // folder lets nothing be removed. False when the record is still there.
 bool ConsumeExchangeFile(const char* hostName);

@@ -138,7 +138,12 @@ int CrewManager::CheckPendingTransfer(PendingCheck check) {
       } else if (recordThere) {
         pending_.recordMisses = 0;
       } else {
-        if (check == PendingCheck::kInFrame) ++pending_.recordMisses;
+        // A miss only while the folder is there: out of reach with it, the
+        // record may come back and be taken in, and a receiver that takes it
+        // shows us its vessel until the frame ends.
+        if (check == PendingCheck::kInFrame && ExchangeFolderThere(kTransferFile)) {
+          ++pending_.recordMisses;
+        }
         if (pending_.recordMisses < kMissesForGone || !mayDelete) return 0;
         oapiDeleteVessel(sight.vessel, nullptr);
         pending_.state = PendingTransfer::kReturning;

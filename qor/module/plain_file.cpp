@@ -106,11 +106,26 @@ bool Missing(const char* path) {
   std::fclose(f);
   return false;
 }
+
+// Windows' C library has no look at a folder itself: it counts as there.
+bool FolderThere(const char*) { return true; }
 #else
 // Looked at, not opened: whatever stands under the name counts.
 bool Missing(const char* path) {
   struct stat st;
   return lstat(path, &st) != 0;
+}
+
+bool FolderThere(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return true;  // the working folder itself
+  char folder[kPathSize];
+  const size_t length = static_cast<size_t>(slash - path);
+  if (length == 0 || length >= sizeof folder) return length == 0;
+  std::memcpy(folder, path, length);
+  folder[length] = '\0';
+  struct stat st;
+  return stat(folder, &st) == 0 && S_ISDIR(st.st_mode);
 }
 #endif
 
@@ -134,6 +149,11 @@ bool RemovePlainFile(const char* hostName) {
   char path[kPathSize];
   if (HostPath(hostName, path, sizeof path) == nullptr) return false;
   return std::remove(path) == 0 || Missing(path);
+}
+
+bool PlainFolderThere(const char* hostName) {
+  char path[kPathSize];
+  return HostPath(hostName, path, sizeof path) != nullptr && FolderThere(path);
 }
 
 bool EmptyPlainFile(const char* hostName) {

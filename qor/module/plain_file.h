@@ -15,5 +15,8 @@ long ReadPlainFile(const char* hostName, unsigned char* bytes, size_t size, bool
 bool WritePlainFile(const char* hostName, const unsigned char* bytes, size_t size);
 // True when nothing is left under the name: removed, or never there.
 bool RemovePlainFile(const char* hostName);
+// True when the folder the name lies in is there (a file missing from it is
+// gone, not out of reach with its folder).
+bool PlainFolderThere(const char* hostName);
 // Cuts the plain file to no bytes; true when it is empty (or missing) after.
 bool EmptyPlainFile(const char* hostName);

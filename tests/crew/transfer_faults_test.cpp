@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -29,9 +30,14 @@ enum class Kind { Base, Ship };
 // open. A base sender has Jory and Bram; a ship sender has Jory; a base
 // receiver has Mika aboard.
 struct Road {
-  Road(Kind from, Kind to) {
+  // receiverFirst: the receiver comes first in the vessel list, so its frame
+  // step runs before the sender's.
+  Road(Kind from, Kind to, bool receiverFirst = false) {
+    if (receiverFirst)
+      receiver = Make("Receiver", to, {"UMMUCREW Doc-Mika_Solvane-45-70-45"}, false);
     sender = Make("Sender", from, {"UMMUCREW Capt-Jory_Penmark-41-65-74"}, true);
-    receiver = Make("Receiver", to, {"UMMUCREW Doc-Mika_Solvane-45-70-45"}, false);
+    if (!receiverFirst)
+      receiver = Make("Receiver", to, {"UMMUCREW Doc-Mika_Solvane-45-70-45"}, false);
     std::string error;
     EXPECT_TRUE(s.w.Dock(sender, 0, receiver, 0, &error)) << error;
     for (OBJHANDLE h : {sender, receiver}) {
@@ -241,6 +247,28 @@ TEST(TransferFaults, AReceiverThatNoLongerTakesCrewSendsTheMemberBack) {
     r.Run(4);
     EXPECT_EQ(r.s.w.VesselByName("UMmuTReceiver"), nullptr) << road.label;
     r.ExpectPlaces({{"Jory Penmark", "Sender roster"}}, road.label);
+  }
+}
+
+// Mended, found by fuzzing: with the config folder away for a while (a file
+// in its place), the sender counted a check without its record as a miss;
+// back again, the receiver took the member in, and the sender, seeing in that
+// same frame the vessel still there (the host deletes it at the frame's end)
+// and the record gone, counted the second miss and brought the member back:
+// doubled. A check counts a miss only when the folder is there to say so.
+TEST(TransferFaults, AFolderAwayAndBackDoesNotMakeTheSenderDoubleTheMember) {
+  for (const RoadCase& road : kRoads) {
+    Road r(road.from, road.to, true);
+    r.SendJory();
+    const std::string folder = r.s.sb.Path("config"), aside = r.s.sb.Path("config.aside");
+    ASSERT_EQ(std::rename(folder.c_str(), aside.c_str()), 0);
+    r.s.sb.WriteFile("config", "not a folder");
+    r.Run(1);  // one check without the record to be seen
+    r.s.sb.Remove("config");
+    ASSERT_EQ(std::rename(aside.c_str(), folder.c_str()), 0);
+    r.Run(4);
+    EXPECT_EQ(r.s.w.VesselByName("UMmuTReceiver"), nullptr) << road.label;
+    r.ExpectPlaces({{"Jory Penmark", "Receiver roster"}}, road.label);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -38,6 +40,10 @@ inline bool Write(const char* path, const unsigned char* bytes, size_t size) {
 }
 
 inline bool Empty(const char* path) { return Write(path, nullptr, 0); }
+
+// Whether the folder a path lies in is there; Windows' C library cannot
+// look at a folder itself, so it counts as there.
+inline bool FolderThere(const char*) { return true; }
 
 #else
 
@@ -84,6 +90,16 @@ inline bool Empty(const char* path) {
   if (fd < 0) return false;
   const bool ok = ftruncate(fd, 0) == 0;
   return close(fd) == 0 && ok;
+}
+
+// Whether the folder a path lies in is there: without it a file is out of
+// reach, not gone.
+inline bool FolderThere(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return true;
+  std::string folder(path, static_cast<size_t>(slash - path));
+  struct stat st;
+  return folder.empty() || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 #endif

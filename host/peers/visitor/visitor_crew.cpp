@@ -150,7 +150,11 @@ void Visitor::CheckPendingTransfer(bool onlyWhenVesselGone) {
         pending_.misses = 0;
         return;
       }
-      if (++pending_.misses < kMissesForLost) return;
+      // A miss only while the folder is there: out of reach with it, the
+      // record may come back and be taken in, and a receiver that takes it
+      // shows us its vessel until the frame ends.
+      if (peerfile::FolderThere(kTransferFile)) ++pending_.misses;
+      if (pending_.misses < kMissesForLost) return;
     }
     oapiDeleteVessel(transferVessel);
   } else if (!was.recordLost && !ours) {
