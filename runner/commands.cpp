@@ -408,7 +408,7 @@ Outcome Written(Session& s, const std::string& path, const Token& named, Outcome
   const fs::path copy = fs::path(s.out) / inside;
   std::error_code ec;
   fs::create_directories(copy.parent_path(), ec);
-  fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
+  CopyOver(path, copy.string(), &ec);
   if (ec) return Error("cannot copy " + named.text + " to " + copy.string() + ": " + ec.message());
   o.text += "; copied to " + (fs::path(s.outGiven) / inside).generic_string();
   return o;

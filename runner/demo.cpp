@@ -509,7 +509,7 @@ int RunDemo(const DemoOptions& options) {
         Num(narrator.simulated()).c_str(), Num(seconds).c_str(), status);
     if (options.keep) std::printf("working folder kept: %s\n", folder.Dir().c_str());
   }
-  world.Clear();
+  world.Close();
   std::error_code ec;
   fs::current_path(caller, ec);
   return status;

@@ -258,21 +258,27 @@ int Run(const Options& o, const char* argv0) {
   folder_options.keep = o.keep;
   std::string caller = fs::current_path().string();
   qorsim::WorkingFolder folder;
-  std::string scenario_inside, script_inside;
-  if (!folder.Make(folder_options, &error) ||
-      !folder.Bring(o.scenario, &scenario_inside, &error, "the scenario of the run") ||
-      (!o.script.empty() &&
-       !folder.Bring(o.script, &script_inside, &error, "the script being run"))) {
+  if (!folder.Make(folder_options, &error)) {
     std::cerr << "qorsim: " << error << "\n";
     return kError;
   }
-  // One file to the host's Windows folder whatever the letter case.
-  const auto key = [&folder](const std::string& inside) {
-    return qorsim::FolderKey(folder.Dir(), (fs::path(folder.Dir()) / inside).string());
+  // One file to the host's Windows folder whatever the letter case; asked
+  // before either comes in, as where names are blind to case the second
+  // would land on the first.
+  const auto key = [&folder](const std::string& given) {
+    const std::string name = fs::path(given).filename().string();
+    return qorsim::FolderKey(folder.Dir(), (fs::path(folder.Dir()) / name).string());
   };
-  if (!script_inside.empty() && key(script_inside) == key(scenario_inside)) {
-    std::cerr << "qorsim: the scenario and the script have the same file name " << scenario_inside
-              << "\n";
+  if (!o.script.empty() && key(o.script) == key(o.scenario)) {
+    std::cerr << "qorsim: the scenario and the script have the same file name "
+              << fs::path(o.scenario).filename().string() << "\n";
+    return kError;
+  }
+  std::string scenario_inside, script_inside;
+  if (!folder.Bring(o.scenario, &scenario_inside, &error, "the scenario of the run") ||
+      (!o.script.empty() &&
+       !folder.Bring(o.script, &script_inside, &error, "the script being run"))) {
+    std::cerr << "qorsim: " << error << "\n";
     return kError;
   }
 
@@ -298,7 +304,7 @@ int Run(const Options& o, const char* argv0) {
       fs::create_directories(out, ec);
       if (!fs::is_directory(out)) {
         std::cerr << "qorsim: --out " << o.out << ": cannot make the folder\n";
-        world.Clear();
+        world.Close();
         fs::current_path(caller, ec);
         return kError;
       }
@@ -340,7 +346,7 @@ int Run(const Options& o, const char* argv0) {
       }
     }
   }
-  world.Clear();
+  world.Close();
   std::error_code ec;
   fs::current_path(caller, ec);
   return status;

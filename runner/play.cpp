@@ -481,7 +481,7 @@ int RunPlay(const PlayOptions& options) {
   sim::World& world = sim::World::Get();
   if (!world.SetWorkingFolder(folder.Dir(), &error) || !world.LoadScenario(inside, &error)) {
     std::fprintf(stderr, "qorsim play: %s\n", error.c_str());
-    world.Clear();
+    world.Close();
     std::error_code ec;
     fs::current_path(caller, ec);
     return 2;
@@ -493,7 +493,7 @@ int RunPlay(const PlayOptions& options) {
   if (screen == nullptr) {
     std::fprintf(stderr, "qorsim play: this terminal (TERM=%s) is not one curses knows\n",
                  std::getenv("TERM") ? std::getenv("TERM") : "");
-    world.Clear();
+    world.Close();
     return 2;
   }
   g_screenTaken = 1;
@@ -516,7 +516,7 @@ int RunPlay(const PlayOptions& options) {
   GiveBackTerminal();
   delscreen(screen);
   std::printf("qorsim play: quit at %.2f s of simulated time\n", clock);
-  world.Clear();
+  world.Close();
   std::error_code ec;
   fs::current_path(caller, ec);
   return status;

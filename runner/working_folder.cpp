@@ -52,6 +52,20 @@ bool MakeUniqueFolder(std::string* made) {
 #endif
 }
 
+// The folders and plain files under `from` into `to`, which exists. Written
+// out, not fs::copy: MinGW's refuses a folder that is there ("File exists").
+void CopyTree(const fs::path& from, const fs::path& to, std::error_code* ec) {
+  for (auto it = fs::recursive_directory_iterator(from, *ec);
+       !*ec && it != fs::recursive_directory_iterator(); it.increment(*ec)) {
+    const fs::path into = to / it->path().lexically_relative(from);
+    if (it->is_directory(*ec)) {
+      fs::create_directories(into, *ec);
+    } else if (!*ec && it->is_regular_file(*ec)) {
+      fs::copy_file(it->path(), into, *ec);
+    }
+  }
+}
+
 }  // namespace
 
 WorkingFolder::~WorkingFolder() {
@@ -83,14 +97,13 @@ bool WorkingFolder::Make(const FolderOptions& options, std::string* error) {
   keep_ = options.keep;
   if (!keep_) RemoveOnTermination(dir_);
   std::error_code ec;
-  fs::copy(examples, dir_, fs::copy_options::recursive, ec);
-  fs::create_directories(fs::path(dir_) / "modules", ec);
-  fs::create_directories(fs::path(dir_) / "config", ec);
-  for (const auto& entry : fs::directory_iterator(modules, ec)) {
-    if (!options.crewAddon && entry.path().filename() == "UMmu.dll") continue;
-    fs::copy_file(entry.path(), fs::path(dir_) / "modules" / entry.path().filename(),
-                  fs::copy_options::overwrite_existing, ec);
-    if (ec) break;
+  CopyTree(examples, dir_, &ec);
+  if (!ec) fs::create_directories(fs::path(dir_) / "modules", ec);
+  if (!ec) fs::create_directories(fs::path(dir_) / "config", ec);
+  for (auto it = fs::directory_iterator(modules, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (!options.crewAddon && it->path().filename() == "UMmu.dll") continue;
+    fs::copy_file(it->path(), fs::path(dir_) / "modules" / it->path().filename(), ec);
   }
   if (!ec && !options.soundVariant.empty())
     fs::copy_file(sound, fs::path(dir_) / "OrbiterSound.dll", ec);
@@ -122,7 +135,7 @@ bool WorkingFolder::Bring(const std::string& given, std::string* name_inside, st
     return false;
   }
   std::error_code ec;
-  fs::copy_file(from, fs::path(dir_) / name, fs::copy_options::overwrite_existing, ec);
+  CopyOver(from.string(), (fs::path(dir_) / name).string(), &ec);
   if (ec) {
     *error = given + ": cannot copy it into the working folder: " + ec.message();
     return false;
@@ -160,6 +173,15 @@ std::string LibraryAt(const std::string& key) {
 }
 
 FileKind KindOf(const std::string& path, std::string* why) {
+  // Both systems hold a file name to 255 characters; Windows answers "not
+  // found" beyond it where Linux refuses the name, and the run says the same
+  // on both.
+  for (const fs::path& part : fs::path(path)) {
+    if (part.native().size() > 255) {
+      *why = "File name too long";
+      return FileKind::Unknown;
+    }
+  }
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   switch (status.type()) {
@@ -176,6 +198,15 @@ FileKind KindOf(const std::string& path, std::string* why) {
     default:
       return FileKind::Other;
   }
+}
+
+void CopyOver(const std::string& from, const std::string& to, std::error_code* ec) {
+  const fs::path beside = fs::path(to).concat(".copying");
+  std::error_code ignored;
+  fs::remove(beside, ignored);
+  fs::copy_file(from, beside, *ec);
+  if (!*ec) fs::rename(beside, to, *ec);
+  if (*ec) fs::remove(beside, ignored);
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why) {

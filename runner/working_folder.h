@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace qorsim {
@@ -57,6 +58,9 @@ std::string LibraryAt(const std::string& key);
 enum class FileKind { File, Missing, Folder, Other, Unknown };
 // `why` says what the system answered when the kind is Unknown.
 FileKind KindOf(const std::string& path, std::string* why);
+// Copies `from` to `to`, replacing a file there: copied beside it and
+// renamed over it, as MinGW's copy_file will not replace a file on Windows.
+void CopyOver(const std::string& from, const std::string& to, std::error_code* ec);
 // The whole file; false with the system's reason when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why);
 

@@ -143,6 +143,17 @@ bool World::SetWorkingFolder(const std::string& dir, std::string* error) {
   return true;
 }
 
+void World::Close() {
+  Clear();
+  Host& h = H();
+  for (auto& entry : h.modules) CloseLibrary(entry.second->handle);
+  h.modules.clear();
+  if (h.soundAddon != nullptr) {
+    CloseLibrary(h.soundAddon);
+    h.soundAddon = nullptr;
+  }
+}
+
 std::string World::WorkingFolder() const { return CurrentDirectory(); }
 
 }  // namespace sim

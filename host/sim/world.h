@@ -162,6 +162,10 @@ class OAPIFUNC World {
   // the focus and the debug line. Loaded modules stay loaded, as they do in a
   // host between simulations.
   void Clear();
+  // The end of the session, as the host closes: the world emptied, then every
+  // module and the sound add-on unloaded, so that nothing holds the working
+  // folder's files (Windows keeps a loaded library's file from being deleted).
+  void Close();
 
   // The working folder is the process's current directory; module files are
   // looked up in its modules/ folder. At each call the host also loads
