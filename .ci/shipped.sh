@@ -5,7 +5,8 @@
 # (MinGW-w64), through orbiter.exe, whose exports are the real host's
 # decorated names. Under Wine (32-bit, and wine64) each runs the demo and
 # every registered script, and the demo and each script must give the same
-# transcript as the Linux build, but for the wall-clock time.
+# transcript as the Linux build, but for the wall-clock time; and the Linux
+# tests that start qorsim as a process pass on qorsim.exe.
 #   .ci/shipped.sh     build folders build-realhost/ (QOR_REALHOST_BUILD_DIR,
 #                      reused when it holds the DLLs) and build-shipped/ARCH/
 #                      (QOR_SHIPPED_BUILD_DIR); the Linux qorsim of build/
@@ -44,11 +45,11 @@ for arch in $archs; do
   esac
 done
 
-if [ ! -x "$linux/qorsim" ]; then
-  echo "== the Linux qorsim into $linux"
-  cmake -S "$here" -B "$linux" -G Ninja >/dev/null
-  cmake --build "$linux" -j "$(nproc)" --target qorsim
-fi
+# The Linux qorsim gives the transcripts to compare with; the Linux test
+# programs that start qorsim as a process start the Windows one too.
+echo "== the Linux qorsim and its process tests into $linux"
+[ -f "$linux/CMakeCache.txt" ] || cmake -S "$here" -B "$linux" -G Ninja >/dev/null
+cmake --build "$linux" -j "$(nproc)" --target qorsim test_runner test_demo
 
 unset DISPLAY WAYLAND_DISPLAY
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -104,6 +105,12 @@ run_arch() {
     echo "FAILED: wine could not make its prefix" >&2
     exit 1
   fi
+  # The prefix's own TEMP and TMP would win over those a test gives each run
+  # (WINETEMP and WINETMP, which Wine passes on as TEMP and TMP).
+  local key value
+  for key in 'HKCU\Environment' 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment'; do
+    for value in TEMP TMP; do "$wine" reg delete "$key" /v "$value" /f >/dev/null 2>&1 || true; done
+  done
 
   echo "== $arch: every registered script, by qorsim.exe under Wine"
   ctest --test-dir "$build" -L windows --output-on-failure -j "$(nproc)"
@@ -134,6 +141,25 @@ run_arch() {
     exit 1
   fi
   echo "$arch: the demo and $runs script runs, the same transcripts as on Linux"
+
+  # Only these may skip, each saying why: live play (no Windows build) and
+  # the POSIX signals test.
+  echo "== $arch: the tests that start qorsim as a process, on qorsim.exe under Wine"
+  local suite skipped
+  for suite in "$linux/tests/runner/test_runner" "$linux/tests/demo/test_demo"; do
+    QOR_QORSIM="$build/qorsim.exe" QOR_QORSIM_LAUNCHER="$wine" "$suite" >"$scratch/suite.log" 2>&1 || {
+      cat "$scratch/suite.log" >&2
+      echo "FAILED: $arch: ${suite##*/} on qorsim.exe" >&2
+      exit 1
+    }
+    grep -E '^\[  PASSED  \] [0-9]+ tests?\.' "$scratch/suite.log" | sed "s|^|${suite##*/}: |"
+    skipped="$(sed -n 's/^\[  SKIPPED \] \([A-Za-z_.]*\)$/\1/p' "$scratch/suite.log")"
+    [ -z "$skipped" ] || echo "${suite##*/}: skipped" "${skipped//$'\n'/ }"
+    if [ -n "$skipped" ] && grep -vqE '^(Play\..*|Runner\.TerminationSignalsRemoveTheWorkingFolder)$' <<<"$skipped"; then
+      echo "FAILED: $arch: ${suite##*/} skipped tests that must run on Windows" >&2
+      exit 1
+    fi
+  done
 }
 
 for arch in $archs; do run_arch "$arch"; done

@@ -91,7 +91,7 @@ TEST(Demo, KeepLeavesTheWorkingFolderWithItsPicturesAndSavedScenario) {
   std::vector<fs::path> kept;
   for (const auto& e : fs::directory_iterator(box.Path("tmp"))) kept.push_back(e.path());
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_NE(r.out.find("working folder kept: " + kept[0].string()), std::string::npos);
+  EXPECT_NE(r.out.find("working folder kept: " + AsPrinted(kept[0].string())), std::string::npos);
   for (const char* file : {"lift-up.svg", "reloaded.svg", "demo-saved.scn", "demo.scn", "demo.qs"})
     EXPECT_TRUE(fs::is_regular_file(kept[0] / file)) << file;
   // The saved scenario has both members aboard the base, Bram back from
@@ -116,14 +116,20 @@ TEST(Demo, RunsFromACopyWithoutTheDemoFiles) {
   Sandbox box;
   fs::path install = box.Path("install");
   fs::create_directories(install);
-  fs::copy_file(QORSIM_PATH, install / "qorsim");
-  fs::permissions(install / "qorsim", fs::perms::owner_all, fs::perm_options::add);
-  fs::copy(QOR_MODULE_DIR, install / "modules", fs::copy_options::recursive);
+  const fs::path qorsim = install / fs::path(QorsimPath()).filename();
+  fs::copy_file(QorsimPath(), qorsim);
+  fs::permissions(qorsim, fs::perms::owner_all, fs::perm_options::add);
+  // Windows finds a program's libraries beside it: the host's, and the
+  // orbiter.exe the shipped module imports from.
+  if (QorsimIsWindows())
+    for (const char* beside : {"qorhost.dll", "orbiter.exe"})
+      fs::copy_file(QorsimBuild() / beside, install / beside);
+  fs::copy(QorsimBuild() / "modules", install / "modules", fs::copy_options::recursive);
   fs::create_directories(install / "examples");
   fs::copy(fs::path(QOR_EXAMPLES_DIR) / "meshes", install / "examples" / "meshes",
            fs::copy_options::recursive);
   ASSERT_FALSE(fs::exists(install / "examples" / "demo"));
-  QorsimResult r = RunQorsim(box, "", (install / "qorsim").string());
+  QorsimResult r = RunQorsim(box, "", qorsim.string());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\"Transfer to docked ship Ok - Bram Oakhill transfered\""),
             std::string::npos);

@@ -35,7 +35,7 @@ class Tmux {
                    "trap : INT\n"
                    "stty -g > tty.before\n"
                    "sh -c 'echo $$ > play.pid; exec " +
-                       Quoted(QORSIM_PATH) + " play " + play_args +
+                       Quoted(QorsimPath()) + " play " + play_args +
                        " 2> play.err'\n"
                        "echo $? > play.status\n"
                        "stty -g > tty.after\n"
@@ -85,11 +85,19 @@ class Tmux {
   std::string socket_;
 };
 
+// Play is built where curses is: on Linux when libncurses-dev was there; the
+// Windows build has none.
+bool PlayBuilt() { return QOR_PLAY_BUILT && !QorsimIsWindows(); }
+
 bool PlayAvailable(std::string* why) {
-#if !QOR_PLAY_BUILT
-  *why = "qorsim was built without curses (Debian: libncurses-dev), so without play";
-  return false;
-#endif
+  if (QorsimIsWindows()) {
+    *why = "the Windows build of qorsim has no live play";
+    return false;
+  }
+  if (!PlayBuilt()) {
+    *why = "qorsim was built without curses (Debian: libncurses-dev), so without play";
+    return false;
+  }
   if (!ToolPresent("tmux -V")) {
     *why = "tmux is missing (Debian: tmux); live play goes untested";
     return false;
@@ -446,14 +454,11 @@ TEST(Play, ATourPlayedLandsRaisesWalksOutAndBackAndSaves) {
 TEST(Play, RefusesWhenItsOutputIsNotATerminal) {
   Sandbox box;
   QorsimResult r = RunQorsim(box, "play");
-#if QOR_PLAY_BUILT
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("qorsim play: standard output is not a terminal"), std::string::npos)
+  EXPECT_NE(r.err.find(PlayBuilt() ? "qorsim play: standard output is not a terminal"
+                                   : "qorsim play: not built"),
+            std::string::npos)
       << r.err;
-#else
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("qorsim play: not built"), std::string::npos) << r.err;
-#endif
   EXPECT_EQ(r.out, "");
 }
 

@@ -15,30 +15,17 @@
 #include <string>
 #include <thread>
 
-#include "sandbox.h"
+#include "qorsim_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = QorsimResult;
 
 // The run's temporary folders go into the sandbox's tmp/, so that a test can
 // see what a run leaves behind.
-Result Qorsim(const Sandbox& box, const std::string& args) {
-  fs::create_directories(box.Path("tmp"));
-  std::string command = "cd '" + box.Dir() + "' && TMPDIR='" + box.Path("tmp") +
-                        "' '" QORSIM_PATH "' " + args + " >qorsim.out 2>qorsim.err </dev/null";
-  int raw = std::system(command.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = box.ReadFile("qorsim.out");
-  r.err = box.ReadFile("qorsim.err");
-  return r;
-}
+Result Qorsim(const Sandbox& box, const std::string& args) { return RunQorsim(box, args); }
 
 std::string Contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -158,19 +145,19 @@ TEST(Runner, LinesNobodyKnowsAreToldAndTheRunGoesOn) {
 // its host library, modules, sound add-on and examples beside itself.
 TEST(Runner, AnInstalledTreeRunsWhereverItIsMoved) {
   Sandbox box;
-  const std::string install = "'" QOR_CMAKE "' --install '" QOR_BINARY_DIR "' --prefix '" +
-                              box.Path("installed") + "' >install.log 2>&1";
+  const std::string install = "'" QOR_CMAKE "' --install '" + QorsimBuild().string() +
+                              "' --prefix '" + box.Path("installed") + "' >install.log 2>&1";
   ASSERT_EQ(std::system(("cd '" + box.Dir() + "' && " + install).c_str()), 0)
       << box.ReadFile("install.log");
   fs::rename(box.Path("installed"), box.Path("moved"));
   fs::create_directories(box.Path("tmp"));
-  const std::string qorsim = "cd '" + box.Dir() + "' && TMPDIR='" + box.Path("tmp") + "' '" +
-                             box.Path("moved/qorsim") + "'";
+  const std::string moved = box.Path("moved/" + fs::path(QorsimPath()).filename().string());
+  const std::string qorsim = "cd '" + box.Dir() + "' && " + QorsimCommand(box.Path("tmp"), moved);
   ASSERT_EQ(std::system((qorsim + " --version >version.out 2>&1").c_str()), 0);
-  EXPECT_EQ(box.ReadFile("version.out"), std::string("qorsim ") + QOR_VERSION + "\n");
+  EXPECT_EQ(Lines(box.ReadFile("version.out")), std::string("qorsim ") + QOR_VERSION + "\n");
   const int demo = std::system((qorsim + " >demo.out 2>demo.err </dev/null").c_str());
   EXPECT_EQ(WIFEXITED(demo) ? WEXITSTATUS(demo) : -1, 0) << box.ReadFile("demo.err");
-  EXPECT_NE(box.ReadFile("demo.out").find("exit status 0"), std::string::npos)
+  EXPECT_NE(Lines(box.ReadFile("demo.out")).find("exit status 0"), std::string::npos)
       << box.ReadFile("demo.out");
 }
 
@@ -219,7 +206,7 @@ TEST(Runner, ScriptFilesLieInTheWorkingFolderWhichGoesAwayUnlessKept) {
   size_t at = r.out.find(marker);
   ASSERT_NE(at, std::string::npos) << r.out;
   std::string kept = r.out.substr(at + marker.size());
-  kept = kept.substr(0, kept.find(' '));
+  kept = FromPrinted(kept.substr(0, kept.find(' ')));
   EXPECT_EQ(fs::path(kept).parent_path(), fs::path(box.Path("tmp"))) << kept;
   EXPECT_TRUE(fs::exists(fs::path(kept) / "out.scn")) << kept;
   EXPECT_TRUE(fs::exists(fs::path(kept) / "modules" / "Visitor.dll")) << kept;
@@ -259,8 +246,8 @@ TEST(Runner, UsageErrorsGiveStatusTwo) {
 TEST(Runner, MissingTemporaryFolderIsAnError) {
   Sandbox box;
   box.WriteFile("s.scn", kScenario);
-  std::string command = "cd '" + box.Dir() + "' && TMPDIR='" + box.Path("no/such/folder") +
-                        "' '" QORSIM_PATH "' run s.scn >qorsim.out 2>qorsim.err </dev/null";
+  std::string command = "cd '" + box.Dir() + "' && " + QorsimCommand(box.Path("no/such/folder")) +
+                        " run s.scn >qorsim.out 2>qorsim.err </dev/null";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 2);
@@ -329,9 +316,9 @@ TEST(Runner, SaveAndPictureRefuseTheFilesTheRunDependsOn) {
     const size_t at = r.out.find(marker);
     ASSERT_NE(at, std::string::npos) << r.out;
     std::string kept = r.out.substr(at + marker.size());
-    kept = kept.substr(0, kept.find(' '));
+    kept = FromPrinted(kept.substr(0, kept.find(' ')));
     EXPECT_EQ(Contents(fs::path(kept) / "modules" / "Visitor.dll"),
-              Contents(fs::path(QORSIM_PATH).parent_path() / "modules" / "Visitor.dll"))
+              Contents(QorsimBuild() / "modules" / "Visitor.dll"))
         << "the module file changed";
     EXPECT_EQ(Contents(fs::path(kept) / c.scenario), kScenario);
     fs::remove_all(kept);
@@ -498,6 +485,7 @@ TEST(Runner, FileLinesThatCannotReadTheFileNameTheLine) {
 // Ctrl+C, SIGTERM and SIGHUP in the middle of a long run end qorsim as the
 // signal does, and take the working folder with them unless it is kept.
 TEST(Runner, TerminationSignalsRemoveTheWorkingFolder) {
+  if (QorsimIsWindows()) GTEST_SKIP() << "Windows has no POSIX signals to send";
   struct Case {
     int signal;
     bool keep;
@@ -517,8 +505,8 @@ TEST(Runner, TerminationSignalsRemoveTheWorkingFolder) {
       setenv("TMPDIR", box.Path("tmp").c_str(), 1);
       if (!freopen(out.c_str(), "w", stdout)) _exit(101);
       if (!freopen("/dev/null", "r", stdin)) _exit(102);
-      execl(QORSIM_PATH, QORSIM_PATH, "run", "s.scn", "--script", "s.qs", "--step", "0.001",
-            c.keep ? "--keep" : nullptr, nullptr);
+      execl(QorsimPath().c_str(), QorsimPath().c_str(), "run", "s.scn", "--script", "s.qs",
+            "--step", "0.001", c.keep ? "--keep" : nullptr, nullptr);
       _exit(103);
     }
     // The run is under way once the transcript has begun.
@@ -602,7 +590,8 @@ TEST(Runner, ExpectDebugRightAfterAKeySaysAFrameIsMissing) {
     Result r = Qorsim(box, "run demo/demo.scn --script s.qs");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("the debug line is \"\""), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(hint) != std::string::npos, c.hinted) << r.err;
+    // It looks ahead in a forked copy of the process; Windows has no fork.
+    EXPECT_EQ(r.err.find(hint) != std::string::npos, c.hinted && !QorsimIsWindows()) << r.err;
     // The look ahead leaves nothing behind.
     EXPECT_TRUE(fs::is_empty(box.Path("tmp")));
   }
@@ -710,7 +699,8 @@ TEST(Runner, SavedFilesAndPicturesSayWhereTheyWent) {
     SCOPED_TRACE(c.options);
     Sandbox box;
     box.WriteFile("s.scn", kScenario);
-    box.WriteFile("s.qs", "save a.scn\npicture p.svg\nsave config/b.scn\n");
+    // a.scn twice: the second copy replaces the first.
+    box.WriteFile("s.qs", "save a.scn\npicture p.svg\nsave config/b.scn\nsave a.scn\n");
     Result r = Qorsim(box, std::string("run s.scn --script s.qs ") + c.options);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(box.Exists("out/a.scn"), c.copied);
