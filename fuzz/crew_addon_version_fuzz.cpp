@@ -8,6 +8,8 @@
 #include "crew/crew_addon.h"
 #include "fuzz_world.h"
 
+using namespace qor;  // NOLINT: the module under test
+
 namespace {
 const char kVersionFile[] = "meshes/UMmu/ver.dtf";
 }

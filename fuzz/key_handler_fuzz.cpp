@@ -24,6 +24,8 @@
 #include "fuzz_world.h"
 #include "module/qor.h"
 
+using namespace qor;  // NOLINT: the module under test
+
 namespace {
 
 constexpr double kEmptyBase = 1.5e12;
@@ -87,25 +89,26 @@ void Check(const Scene& s, const std::string& events) {
   sim::World& w = sim::World::Get();
   FUZZ_CHECK(w.IsVessel(s.base), events);
   const QOR* q = static_cast<const QOR*>(w.InterfaceOf(s.base));
-  FUZZ_CHECK(w.AnimationCount(s.base) == kAnimationCount, events);
-  for (int i = 0; i < kAnimationCount; ++i) {
+  FUZZ_CHECK(w.AnimationCount(s.base) == layout::kAnimationCount, events);
+  for (int i = 0; i < layout::kAnimationCount; ++i) {
     const double a = w.AnimationState(s.base, i);
     FUZZ_CHECK(a >= 0.0 && a <= 1.0, events + " animation " + std::to_string(i));
   }
   for (int i = 0; i < kMechanismCount; ++i) {
-    const int state = static_cast<int>(q->mechanisms.StateAt(i));
+    const Mechanism m = static_cast<Mechanism>(i);
+    const int state = static_cast<int>(q->ItsMechanisms().State(m));
     FUZZ_CHECK(state >= 0 && state <= 3, events + " mechanism " + std::to_string(i));
-    const double p = q->mechanisms.PositionAt(i);
+    const double p = q->ItsMechanisms().Position(m);
     FUZZ_CHECK(p >= 0.0 && p <= 1.0, events + " position " + std::to_string(i));
   }
   const std::vector<const BEACONLIGHTSPEC*> beacons = w.Beacons(s.base);
-  FUZZ_CHECK(beacons.size() == static_cast<size_t>(kBeaconCount), events);
+  FUZZ_CHECK(beacons.size() == static_cast<size_t>(Pads::kBeaconCount), events);
   int lit = 0;
-  for (int i = 0; i < kPadCount; ++i) lit += beacons[i]->active ? 1 : 0;
+  for (int i = 0; i < Pads::kCount; ++i) lit += beacons[i]->active ? 1 : 0;
   FUZZ_CHECK(lit == 1, events);
   FUZZ_CHECK(!beacons[5]->active && !beacons[6]->active, events);
 
-  const CrewManager& crew = q->crew;
+  const CrewManager& crew = q->ItsCrew();
   FUZZ_CHECK(crew.Ready(), events);
   FUZZ_CHECK(crew.MemberCount() >= 0 && crew.MemberCount() <= crew.SeatCount(), events);
   FUZZ_CHECK(crew.SeatCount() <= kMaxCrew, events);
@@ -113,7 +116,7 @@ void Check(const Scene& s, const std::string& events) {
   for (int i = 0; i < crew.MemberCount(); ++i) aboard += crew.Slot(i)->weight;
   FUZZ_CHECK(std::fabs(w.EmptyMass(s.base) - (kEmptyBase + aboard)) <= 1e-6, events);
 
-  FUZZ_CHECK(std::memchr(q->message.Text(), '\0', kMessageLineSize) != nullptr, events);
+  FUZZ_CHECK(std::memchr(q->ItsMessage().Text(), '\0', MessageLine::kSize) != nullptr, events);
   FUZZ_CHECK(w.DebugLineIntact(), events);
 }
 

@@ -24,6 +24,8 @@
 #include "crew/crew_manager.h"
 #include "fuzz_world.h"
 
+using namespace qor;  // NOLINT: the module under test
+
 namespace {
 
 constexpr double kOwnerMass = 10000.0;

@@ -4,26 +4,26 @@
 #include <cstdint>
 
 #include "hostapi.h"
+#include "layout/base_layout.h"
 
-class QOR;
+namespace qor {
 
-constexpr int kCameraViewCount = 8;
-
-// The base's camera: which view is on. Only key V changes it.
-class CameraState {
+class Camera {
  public:
-  int ViewIndex() const { return viewIndex_; }
+  static constexpr int kViewCount = layout::kCameraViewCount;
+
+  // The name the HUD shows for view n (0..7), or null for any other n.
+  static const char* ViewName(int view);
+  // The offset of view n (0..7); view 0's for any other n.
+  static VECTOR3 ViewOffset(int view);
+
+  // Which view is on.
+  int View() const { return view_; }
+  // Key V: the next view in the ring 0..7, applied to the vessel.
+  void Next(VESSEL& base);
 
  private:
-  friend void NextCameraView(QOR& base);
-  int32_t viewIndex_ = 0;
+  int32_t view_ = 0;
 };
 
-// The name the HUD shows for view n (0..7), or null for any other n.
-const char* CameraViewName(int view);
-// The offset of view n (0..7); view 0's for any other n.
-VECTOR3 CameraViewOffset(int view);
-// Sets the default direction and then the offset of view n; other n: nothing.
-void ApplyCameraView(QOR& base, int view);
-// Key V: the next view in the ring 0..7, applied.
-void NextCameraView(QOR& base);
+}  // namespace qor

@@ -1,38 +1,35 @@
-// The base's whole command set: one buffered key per command.
-#include "cameras/camera_views.h"
-#include "crew/base_crew.h"
+#include "commands/key_commands.h"
+
 #include "crew/crew_addon.h"
-#include "mechanisms/door_state_machine.h"
-#include "module/message_line.h"
-#include "module/qor.h"
-#include "pads/pad_attachment.h"
-#include "sound/base_sounds.h"
+#include "layout/base_layout.h"
+
+namespace qor {
 
 namespace {
 
 // Shown by key S: the base advertises a fixed number of seats.
 constexpr int kAdvertisedSeats = 99;
 
-void SelectCrewMember(QOR& base, int step) {
-  const int count = base.crew.MemberCount();
-  if (count == 0) {
-    SetMessage(base, "Sorry no one aboard unable to select");
+void SelectCrewMember(const KeyTargets& to, int step) {
+  const CrewManager& roster = to.crew.Roster();
+  if (roster.MemberCount() == 0) {
+    to.message.Set("Sorry no one aboard unable to select");
     return;
   }
-  const int slot = StepCrewSelection(base, step);
+  const int slot = to.crew.StepSelection(step);
   const char* format =
       step > 0 ? "Slot %i  %s \"%s\" aged %i Selected for EVA or Transfer, please press \"E\" to "
                  "EVA \"ESC\" to eject"
                : "Slot %i %s \"%s\" aged %i Selected for EVA or Transfer, please press \"E\" to "
                  "EVA \"ESC\" to eject";
-  WriteMessage(base, format, slot, base.crew.MemberRole(slot), base.crew.MemberName(slot),
-               base.crew.MemberAge(slot));
+  to.message.Write(format, slot, roster.MemberRole(slot), roster.MemberName(slot),
+                   roster.MemberAge(slot));
 }
 
-void ShipInformation(QOR& base) {
-  const int count = base.crew.MemberCount();
-  WriteMessage(base, "%i souls aboard ship %s, %i seats available", count, base.GetName(),
-               kAdvertisedSeats - count);
+void ShipInformation(const KeyTargets& to) {
+  const int count = to.crew.Roster().MemberCount();
+  to.message.Write("%i souls aboard ship %s, %i seats available", count, to.base.GetName(),
+                   kAdvertisedSeats - count);
 }
 
 // What an EVA result tells the operator, and what it puts in the message.
@@ -58,140 +55,146 @@ const EvaOutcome kEvaOutcomes[] = {
     {kEvaNoSuchMember, "Error, no crew by this name in ship", EvaArgument::None, false},
     {kEvaReceiverTakesNoCrew, "Error, docked ship do not use UMmu 1.5, ask author to add it See %s",
      EvaArgument::WebAddress, false},
-    {kEvaFailed, "Misc error with UMMU See %s to install it again", EvaArgument::WebAddress, false},
+    {kEvaFailed, layout::kMiscErrorFormat, EvaArgument::WebAddress, false},
 };
 
-void EvaSelected(QOR& base) {
-  const int result = EvaWithRoleMesh(base, base.crew.MemberName(base.crewSelection.SelectedSlot()));
+void EvaSelected(const KeyTargets& to) {
+  const int result = to.crew.EvaSelected();
   for (const EvaOutcome& outcome : kEvaOutcomes) {
     if (outcome.result != result) continue;
     switch (outcome.argument) {
       case EvaArgument::None:
-        SetMessage(base, outcome.format);
+        to.message.Set(outcome.format);
         break;
       case EvaArgument::LastLeftName:
-        WriteMessage(base, outcome.format, base.crew.LastLeftName());
+        to.message.Write(outcome.format, to.crew.Roster().LastLeftName());
         break;
       case EvaArgument::WebAddress:
-        WriteMessage(base, outcome.format, kCrewAddonWebAddress);
+        to.message.Write(outcome.format, kCrewAddonWebAddress);
         break;
     }
-    if (outcome.resetsSlot) ResetCrewSelection(base);
+    if (outcome.resetsSlot) to.crew.ResetSelection();
     return;
   }
 }
 
-void EjectSelected(QOR& base) {
-  if (base.crew.Eject(base.crew.MemberName(base.crewSelection.SelectedSlot())) == kEvaLeft) {
-    WriteMessage(base, "%s EJECTED", base.crew.LastLeftName());
+void EjectSelected(const KeyTargets& to) {
+  CrewManager& roster = to.crew.Roster();
+  if (roster.Eject(roster.MemberName(to.crew.SelectedSlot())) == kEvaLeft) {
+    to.message.Write("%s EJECTED", roster.LastLeftName());
   }
-  ResetCrewSelection(base);
+  to.crew.ResetSelection();
 }
 
-void CycleAirlock(QOR& base, int step) {
-  CycleActiveAirlock(base, step);
-  WriteMessage(base, "Active dock number changed to: Airlock%d",
-               base.crewSelection.ActiveAirlock() + 1);
-  ApplyAirlock(base);
+void CycleAirlock(const KeyTargets& to, int step) {
+  to.crew.CycleAirlock(step);
+  to.message.Write("Active dock number changed to: Airlock%d", to.crew.ActiveAirlock() + 1);
 }
 
 // The crew state decides EVA; the animated door follows its own state, so a
 // door still moving reverses while the crew state flips.
-void OpenOrCloseAirlock(QOR& base) {
-  base.crew.SetAirlockOpen(base.crew.GetAirlockOpen() == 0 ? 1 : 0);
-  ToggleAirlockDoor(base, base.crewSelection.ActiveAirlock());
-  PlayBaseWave(base, kWaveAirlock);
+void OpenOrCloseAirlock(const KeyTargets& to) {
+  CrewManager& roster = to.crew.Roster();
+  roster.SetAirlockOpen(roster.GetAirlockOpen() == 0 ? 1 : 0);
+  to.mechanisms.ToggleAirlockDoor(to.crew.ActiveAirlock());
+  to.sounds.Play(BaseWave::Airlock);
   const char* format =
-      base.crew.GetAirlockOpen() == 1 ? "Pad Airlock%d is now open" : "Pad Airlock%d is now closed";
-  WriteMessage(base, format, base.crewSelection.ActiveAirlock() + 1);
+      roster.GetAirlockOpen() == 1 ? "Pad Airlock%d is now open" : "Pad Airlock%d is now closed";
+  to.message.Write(format, to.crew.ActiveAirlock() + 1);
 }
 
-void SetMmuMesh(QOR& base) {
-  base.crew.SetCrewVesselMesh("mmu");
-  SetMessage(base, "Mesh changed");
+void SetMmuMesh(const KeyTargets& to) {
+  to.crew.Roster().SetCrewVesselMesh("mmu");
+  to.message.Set("Mesh changed");
 }
 
-void PadDoors(QOR& base) {
-  ToggleSelectedPadDoors(base);
-  PlayBaseWave(base, kWaveDoor);
+void PadDoors(const KeyTargets& to) {
+  to.mechanisms.TogglePad(PadPart::Doors, to.pads.Selected());
+  to.sounds.Play(BaseWave::Door);
 }
 
-// The lift runs only through a fully open hatch... A hatch told to close, or a
-// lift told to rise, before the next frame still reads fully open or fully
-// down; letting the other start then would strand the lift just above the
-// bottom behind a shut hatch, with both interlocks refusing for good.
-void PadLift(QOR& base) {
-  if (PadHatchPosition(base, SelectedPad(base)) != 1.0) return;
-  if (PadHatchClosing(base, SelectedPad(base))) return;
-  PlayBaseWave(base, kWaveLift);
-  ToggleSelectedPadLift(base);
+void PadLift(const KeyTargets& to) {
+  if (!to.mechanisms.LiftMayStart(to.pads.Selected())) return;
+  to.sounds.Play(BaseWave::Lift);
+  to.mechanisms.TogglePad(PadPart::Lift, to.pads.Selected());
 }
 
-// ...and the hatch moves only over a lift that is fully down.
-void PadHatch(QOR& base) {
-  if (PadLiftPosition(base, SelectedPad(base)) != 0.0) return;
-  if (PadLiftRising(base, SelectedPad(base))) return;
-  PlayBaseWave(base, kWaveAirlock);
-  ToggleSelectedPadHatch(base);
+void PadHatch(const KeyTargets& to) {
+  if (!to.mechanisms.HatchMayStart(to.pads.Selected())) return;
+  to.sounds.Play(BaseWave::Airlock);
+  to.mechanisms.TogglePad(PadPart::Hatch, to.pads.Selected());
 }
+
+// The host's codes of the keys, as the layout names them.
+static_assert(layout::kKeyEscape == OAPI_KEY_ESCAPE && layout::kKey1 == OAPI_KEY_1 &&
+                  layout::kKey2 == OAPI_KEY_2 && layout::kKey9 == OAPI_KEY_9 &&
+                  layout::kKey0 == OAPI_KEY_0 && layout::kKeyW == OAPI_KEY_W &&
+                  layout::kKeyE == OAPI_KEY_E && layout::kKeyO == OAPI_KEY_O &&
+                  layout::kKeyA == OAPI_KEY_A && layout::kKeyS == OAPI_KEY_S &&
+                  layout::kKeyD == OAPI_KEY_D && layout::kKeyG == OAPI_KEY_G &&
+                  layout::kKeyJ == OAPI_KEY_J && layout::kKeyK == OAPI_KEY_K &&
+                  layout::kKeyC == OAPI_KEY_C && layout::kKeyV == OAPI_KEY_V &&
+                  layout::kKeyN == OAPI_KEY_N,
+              "the layout's key codes are the host's");
 
 }  // namespace
 
-int QOR::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
-  if (!down) return 0;
+int RunKeyCommand(DWORD key, const KeyTargets& to) {
   switch (key) {
-    case OAPI_KEY_ESCAPE:
-      EjectSelected(*this);
+    case layout::kKeyEscape:
+      EjectSelected(to);
       return 1;
-    case OAPI_KEY_1:
-      SelectCrewMember(*this, +1);
+    case layout::kKey1:
+      SelectCrewMember(to, +1);
       return 1;
-    case OAPI_KEY_2:
-      SelectCrewMember(*this, -1);
+    case layout::kKey2:
+      SelectCrewMember(to, -1);
       return 1;
-    case OAPI_KEY_9:
-      CycleAirlock(*this, +1);
+    case layout::kKey9:
+      CycleAirlock(to, +1);
       return 0;
-    case OAPI_KEY_0:
-      CycleAirlock(*this, -1);
+    case layout::kKey0:
+      CycleAirlock(to, -1);
       return 0;
-    case OAPI_KEY_W:
-      SelectNextPad(*this);
+    case layout::kKeyW:
+      to.pads.SelectNext();
       return 1;
-    case OAPI_KEY_E:
-      EvaSelected(*this);
+    case layout::kKeyE:
+      EvaSelected(to);
       return 1;
-    case OAPI_KEY_O:
-      PadHatch(*this);
+    case layout::kKeyO:
+      PadHatch(to);
       return 1;
-    case OAPI_KEY_A:
-      OpenOrCloseAirlock(*this);
+    case layout::kKeyA:
+      OpenOrCloseAirlock(to);
       return 0;
-    case OAPI_KEY_S:
-      ShipInformation(*this);
+    case layout::kKeyS:
+      ShipInformation(to);
       return 1;
-    case OAPI_KEY_D:
-      PadDoors(*this);
+    case layout::kKeyD:
+      PadDoors(to);
       return 1;
-    case OAPI_KEY_G:
-      PadLift(*this);
+    case layout::kKeyG:
+      PadLift(to);
       return 1;
-    case OAPI_KEY_J:
-      ReleaseSelectedPad(*this);
+    case layout::kKeyJ:
+      to.pads.ReleaseSelected(to.base);
       return 1;
-    case OAPI_KEY_K:
-      AttachToSelectedPad(*this);
+    case layout::kKeyK:
+      to.pads.AttachToSelected(to.base);
       return 1;
-    case OAPI_KEY_C:
-      SetMmuMesh(*this);
+    case layout::kKeyC:
+      SetMmuMesh(to);
       return 1;
-    case OAPI_KEY_V:
-      NextCameraView(*this);
+    case layout::kKeyV:
+      to.camera.Next(to.base);
       return 1;
-    case OAPI_KEY_N:
-      ToggleMainDoor(*this);
+    case layout::kKeyN:
+      to.mechanisms.ToggleMainDoor();
       return 1;
     default:
       return 0;
   }
 }
+
+}  // namespace qor

@@ -5,15 +5,26 @@
 #include "crew/airlock_table.h"
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
+#include "layout/base_layout.h"
+
+namespace qor {
 
 namespace {
 
-const AirlockRow kAirlocks[kAirlockCount] = {
-    {"Airlock1", {-76, -71, -23, 2, 617, 624}, {-73.89719, -19.971, 620.3109}, {0, 3.0, 0}},
-    {"Airlock2", {-692, -675, -23, 2, 130, 160}, {-683.8657, -19.971, 145.6911}, {0, 0, 0}},
-    {"Airlock3", {-687, -671, -23, 2, -360, -350}, {-678.3786, -19.971, -356.2914}, {0, 3.0, 0}},
-    {"Airlock4", {149, 166, -23, 2, -700, -690}, {156.7226, -19.971, -694.5609}, {0, 3.0, 0}},
-    {"Airlock5", {772, 788, -23, 2, -55, -40}, {781.4486, -19.971, -47.12168}, {0, 3.0, 0}},
+constexpr VECTOR3 Vector(const layout::Point& p) { return {{p.x, p.y, p.z}}; }
+
+constexpr AirlockRow RowOf(const layout::Airlock& a) {
+  return {
+      a.name,
+      {static_cast<float>(a.box[0]), static_cast<float>(a.box[1]), static_cast<float>(a.box[2]),
+       static_cast<float>(a.box[3]), static_cast<float>(a.box[4]), static_cast<float>(a.box[5])},
+      Vector(a.evaPosition),
+      Vector(a.evaRotation)};
+}
+
+constexpr AirlockRow kAirlocks[kAirlockCount] = {
+    RowOf(layout::kAirlocks[0]), RowOf(layout::kAirlocks[1]), RowOf(layout::kAirlocks[2]),
+    RowOf(layout::kAirlocks[3]), RowOf(layout::kAirlocks[4]),
 };
 
 struct RoleMeshRow {
@@ -109,3 +120,5 @@ int CrewManager::SetCrewVesselMesh(const char* mesh) {
 }
 
 const char* CrewManager::CrewVesselMesh() const { return crewVesselMesh_; }
+
+}  // namespace qor

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "hostapi.h"
+#include "layout/base_layout.h"
 
-constexpr int kAirlockCount = 5;
+namespace qor {
+
+constexpr int kAirlockCount = layout::kAirlockCount;
 
 struct AirlockRow {
   const char* name;
@@ -16,3 +19,5 @@ struct AirlockRow {
 const AirlockRow* AirlockAt(int index);
 // Mesh of the crew vessel of a member with this role ("ummu" for an unknown role).
 const char* RoleMesh(const char* role);
+
+}  // namespace qor

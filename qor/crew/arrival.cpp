@@ -7,6 +7,8 @@
 #include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
 
+namespace qor {
+
 namespace {
 
 constexpr double kArrivalScanInterval = 0.25;  // seconds of simulated time
@@ -212,3 +214,5 @@ int CrewManager::ProcessArrivals() {
   AddMember(member.name, link->arrivalAge, link->arrivalPulse, link->arrivalWeight, member.role);
   return found == kArrivalTransferredIn ? kArrivalTransferredIn : kArrivalWalkedIn;
 }
+
+}  // namespace qor

@@ -1,54 +1,120 @@
-// The base's side of its crew that needs the base itself: the airlock choice
-// and its application, EVA with the mesh of the member's role, and the crew
-// stages of the per-frame step with their messages.
 #include "crew/base_crew.h"
 
 #include "crew/airlock_table.h"
-#include "crew/crew_manager.h"
-#include "module/message_line.h"
-#include "module/qor.h"
+#include "crew/crew_addon.h"
+#include "layout/base_layout.h"
 
-void ApplyAirlock(QOR& base) {
-  CrewManager& crew = base.crew;
-  int door = crew.GetAirlockOpen();
-  const int index = base.crewSelection.ActiveAirlock();
-  crew.SetTransferDock(index);
-  const AirlockRow* row = AirlockAt(index);
-  if (row == nullptr) return;
-  crew.SetAirlockBox(door, row->box[0], row->box[1], row->box[2], row->box[3], row->box[4],
-                     row->box[5]);
-  crew.SetEvaPlacement(row->evaPosition, row->evaRotation);
-  base.crewSelection.appliedAirlockIndex_ = index;
+namespace qor {
+
+namespace {
+
+struct DefaultMember {
+  const char* name;
+  int age;
+  int pulse;
+  int weight;
+  const char* role;
+};
+
+const DefaultMember kDefaultCrew[] = {
+    {"Jory Penmark", 41, 65, 74, "Capt"}, {"Bram Oakhill", 27, 67, 55, "Eng"},
+    {"Rhys Tannery", 25, 70, 45, "Ast"},  {"Mika Solvane", 45, 70, 45, "Doc"},
+    {"Lenn Ardoway", 45, 70, 45, "Sec"},  {"Ivo Brannock", 45, 70, 45, "Sci"},
+};
+
+// Seats of a new base: only the first two of the default crew come aboard.
+constexpr int kDefaultSeatCount = 2;
+
+// Touching the ground while sinking faster than this kills the crew aboard.
+constexpr double kCrashSinkRate = -3.0;
+
+void SetAirlock(CrewManager& roster, int door, const AirlockRow& row) {
+  roster.SetAirlockBox(door, row.box[0], row.box[1], row.box[2], row.box[3], row.box[4],
+                       row.box[5]);
+  roster.SetEvaPlacement(row.evaPosition, row.evaRotation);
 }
 
-void CycleActiveAirlock(QOR& base, int step) {
-  int32_t& active = base.crewSelection.activeAirlockIndex_;
-  active = (active + step + kAirlockCount) % kAirlockCount;
+}  // namespace
+
+void BaseCrew::Setup(OBJHANDLE base, MessageLine& message) {
+  setupResult_ = roster_.Bind(base);
+  ReadCrewAddonVersion();  // nothing depends on the value
+  SetAirlock(roster_, 0, *AirlockAt(0));
+  roster_.SetSeatCount(kDefaultSeatCount);
+  for (const DefaultMember& m : kDefaultCrew)
+    roster_.AddMember(m.name, m.age, m.pulse, m.weight, m.role);
+  message.Set("");
 }
 
-int EvaWithRoleMesh(QOR& base, const char* name) {
-  base.crew.SetCrewVesselMesh(RoleMesh(base.crew.RoleOf(name)));
-  return base.crew.EvaOrTransfer(name);
-}
-
-void ReportArrivals(QOR& base) {
-  if (!base.crew.ArrivalsPossible()) return;
-  const int arrived = base.crew.ProcessArrivals();
-  if (arrived != kArrivalWalkedIn && arrived != kArrivalTransferredIn) return;
-  const char* name = base.crew.LastEnteredName();
-  if (arrived == kArrivalWalkedIn) {
-    WriteMessage(base, "%s \"%s\" aged %i entered into our ship", base.crew.RoleOf(name), name,
-                 base.crew.AgeOf(name));
+void BaseCrew::Greet(MessageLine& message) const {
+  if (setupResult_ == kBindDone) {
+    message.Set(
+        "Welcome aboard. UMMU Keys:  E=EVA 1=&2=select member A=close/open airlock "
+        "ESC=eject S=get ship info 9/0 switch airlocks");
+  } else if (setupResult_ == kBindNoCrewAddon) {
+    message.Write(
+        "This addon require UMMU addon wich is not installed or outdated. See %s to "
+        "install it",
+        kCrewAddonWebAddress);
   } else {
-    WriteMessage(base, "%s \"%s\" aged %i was transfered to our ship", base.crew.RoleOf(name), name,
-                 base.crew.AgeOf(name));
+    message.Write(layout::kMiscErrorFormat, kCrewAddonWebAddress);
   }
 }
 
-void ReportReturnedCrew(QOR& base, double simdt) {
-  if (!base.crew.HasPendingTransfer()) return;
-  if (base.crew.TrackPendingTransfer(simdt) != 1) return;
-  const char* name = base.crew.LastEnteredName();
-  WriteMessage(base, "%s \"%s\" aged %i came back aboard, the transfer did not arrive",
-               base.crew.RoleOf(name), name, base.crew.AgeOf(name));
+int BaseCrew::StepSelection(int step) {
+  const int count = roster_.MemberCount();
+  if (step > 0 && selectedSlot_ < count - 1) ++selectedSlot_;
+  if (step < 0 && selectedSlot_ > 0) --selectedSlot_;
+  return selectedSlot_;
 }
+
+void BaseCrew::CycleAirlock(int step) {
+  activeAirlock_ = (activeAirlock_ + step + kAirlockCount) % kAirlockCount;
+  ApplyAirlock();
+}
+
+void BaseCrew::ApplyAirlock() {
+  const int door = roster_.GetAirlockOpen();
+  roster_.SetTransferDock(activeAirlock_);
+  const AirlockRow* row = AirlockAt(activeAirlock_);
+  if (row != nullptr) SetAirlock(roster_, door, *row);
+}
+
+int BaseCrew::EvaSelected() {
+  const char* name = roster_.MemberName(selectedSlot_);
+  roster_.SetCrewVesselMesh(RoleMesh(roster_.RoleOf(name)));
+  return roster_.EvaOrTransfer(name);
+}
+
+void BaseCrew::ReportArrivals(MessageLine& message) {
+  if (!roster_.ArrivalsPossible()) return;
+  const int arrived = roster_.ProcessArrivals();
+  if (arrived != kArrivalWalkedIn && arrived != kArrivalTransferredIn) return;
+  const char* name = roster_.LastEnteredName();
+  if (arrived == kArrivalWalkedIn) {
+    message.Write("%s \"%s\" aged %i entered into our ship", roster_.RoleOf(name), name,
+                  roster_.AgeOf(name));
+  } else {
+    message.Write("%s \"%s\" aged %i was transfered to our ship", roster_.RoleOf(name), name,
+                  roster_.AgeOf(name));
+  }
+}
+
+void BaseCrew::ReportReturnedCrew(MessageLine& message, double simdt) {
+  if (!roster_.HasPendingTransfer()) return;
+  if (roster_.TrackPendingTransfer(simdt) != 1) return;
+  const char* name = roster_.LastEnteredName();
+  message.Write("%s \"%s\" aged %i came back aboard, the transfer did not arrive",
+                roster_.RoleOf(name), name, roster_.AgeOf(name));
+}
+
+void BaseCrew::CheckForCrash(const VESSEL& base, MessageLine& message) {
+  if (!base.GroundContact()) return;
+  VECTOR3 airspeed = {0, 0, 0};
+  base.GetHorizonAirspeedVector(airspeed);
+  if (!(airspeed.y < kCrashSinkRate)) return;
+  for (int i = 0; i < roster_.MemberCount(); ++i) roster_.SetMemberPulse(i, 0);
+  message.Set("Oooh no ! Crash - All crew aboard killed");
+}
+
+}  // namespace qor

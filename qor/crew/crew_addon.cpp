@@ -7,6 +7,8 @@
 
 #include "module/plain_file.h"
 
+namespace qor {
+
 namespace {
 
 // Reads a part of the version as "%i"; a part that does not parse counts as 0.
@@ -39,3 +41,5 @@ double ReadCrewAddonVersion() {
   if (minor >= 0 && minor <= 9) return major + minor / 10.0;
   return major - 1;
 }
+
+}  // namespace qor

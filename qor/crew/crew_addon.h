@@ -1,6 +1,8 @@
 // Settings of the outside crew add-on that the base's messages name.
 #pragma once
 
+namespace qor {
+
 // Where the operator finds the crew add-on; shown in the crew messages.
 extern const char* const kCrewAddonWebAddress;
 
@@ -8,3 +10,5 @@ extern const char* const kCrewAddonWebAddress;
 bool CrewAddonModulePresent();
 // The add-on's version from its version file; -1 when it cannot be read.
 double ReadCrewAddonVersion();
+
+}  // namespace qor

@@ -5,6 +5,8 @@
 #include "crew/crew_link_table.h"
 #include "crew/crew_manager.h"
 
+namespace qor {
+
 namespace {
 
 CrewLink g_crewLinks[kCrewLinkCount] = {};
@@ -103,3 +105,5 @@ void CrewManager::PublishSeats() {
   CrewLink* link = Link();
   if (link != nullptr) link->PublishFreeSeats(seatCount_ - count_);
 }
+
+}  // namespace qor

@@ -6,6 +6,8 @@
 
 #include "hostapi.h"
 
+namespace qor {
+
 constexpr int kMaxCrew = 100;
 constexpr int kCrewLinkCount = 100;
 constexpr int kCrewNameSize = 40;  // with the terminator
@@ -239,3 +241,5 @@ class CrewManager {
   int32_t linkIndex_ = -1;
   PendingTransfer pending_ = {};
 };
+
+}  // namespace qor

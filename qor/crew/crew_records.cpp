@@ -7,6 +7,8 @@
 #include "crew/crew_text.h"
 #include "crew/crew_token.h"
 
+namespace qor {
+
 namespace {
 
 const char kCrewKey[] = "UMMUCREW";
@@ -165,3 +167,5 @@ int CrewManager::LoadCrewRecord(const char* line) {
   PublishSeats();
   return 1;
 }
+
+}  // namespace qor

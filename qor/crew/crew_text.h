@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace qor {
+
 // Length of s, counted up to max + 1 at most (so "longer than max" shows).
 inline size_t CrewTextLength(const char* s, size_t max) {
   size_t n = 0;
@@ -72,3 +74,5 @@ inline bool CrewSameNameNoCase(const char* a, const char* b) {
     if (a[i] == '\0') return true;
   }
 }
+
+}  // namespace qor

@@ -6,6 +6,8 @@
 
 #include "crew/crew_manager.h"
 
+namespace qor {
+
 constexpr int kCrewTokenSize = 400;       // 399 characters and the end mark
 constexpr int kCrewTokenValueSize = 300;  // what the writer builds a token in
 
@@ -17,3 +19,5 @@ const char* TakeCrewToken(const char* p, char token[kCrewTokenSize]);
 enum TokenPulse { kTokenOfLivingMember, kTokenOfAnyPulse };
 bool ReadCrewToken(const char* token, CrewMember& m, TokenPulse pulse = kTokenOfLivingMember);
 void WriteCrewToken(const CrewMember& m, char* value, size_t size);
+
+}  // namespace qor

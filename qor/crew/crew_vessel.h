@@ -3,6 +3,8 @@
 
 #include "crew/crew_manager.h"
 
+namespace qor {
+
 // Longest crew vessel name, and so the longest "UMmuT" + receiver name.
 constexpr int kCrewVesselNameMax = 38;
 // Longest receiver name that still fits "UMmuT" + name.
@@ -49,3 +51,5 @@ bool ReceiverCanRecogniseItsName(const char* name);
 
 // Whether the vessel takes crew in: it publishes a crew airlock attachment.
 bool PublishesCrewAirlock(VESSEL& v);
+
+}  // namespace qor

@@ -4,6 +4,8 @@
 #include "crew/crew_text.h"
 #include "crew/crew_vessel.h"
 
+namespace qor {
+
 namespace {
 
 int MapSpawnResult(int spawn) {
@@ -95,3 +97,5 @@ int CrewManager::Eject(const char* name) {
   }
   return result;
 }
+
+}  // namespace qor

@@ -5,6 +5,8 @@
 
 #include "module/plain_file.h"
 
+namespace qor {
+
 namespace {
 
 void PutInt32(unsigned char* p, int32_t v) {
@@ -78,3 +80,5 @@ void SetRecordMember(CrewExchangeRecord& record, int age, int pulse, int paramet
   record.reserved = 0;
   record.ejectFlag = ejectFlag;
 }
+
+}  // namespace qor

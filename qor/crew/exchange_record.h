@@ -4,6 +4,8 @@
 
 #include "crew/crew_manager.h"
 
+namespace qor {
+
 constexpr int kExchangeRecordSize = 104;
 
 void EncodeExchangeRecord(const CrewExchangeRecord& record, unsigned char out[kExchangeRecordSize]);
@@ -26,3 +28,5 @@ bool ExchangeFolderThere(const char* hostName);
 // Takes a record out of the file for good: removed, or else emptied where the
 // folder lets nothing be removed. False when the record is still there.
 bool ConsumeExchangeFile(const char* hostName);
+
+}  // namespace qor

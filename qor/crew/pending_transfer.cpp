@@ -10,6 +10,8 @@
 #include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
 
+namespace qor {
+
 namespace {
 
 constexpr double kCheckInterval = 0.25;  // seconds of simulated time, as the arrival scan
@@ -222,3 +224,5 @@ int CrewManager::LoadPendingTransfer(const char* line) {
   }
   return 1;
 }
+
+}  // namespace qor

@@ -6,6 +6,8 @@
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
 
+namespace qor {
+
 namespace {
 
 const char kNoText[] = "";
@@ -150,3 +152,5 @@ const char* CrewManager::RoleOf(const char* name) const {
 const char* CrewManager::LastLeftName() const { return lastLeftName_; }
 
 const char* CrewManager::LastEnteredName() const { return lastEnteredName_; }
+
+}  // namespace qor

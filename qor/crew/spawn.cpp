@@ -8,6 +8,8 @@
 #include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
 
+namespace qor {
+
 namespace {
 
 MATRIX3 Mul(const MATRIX3& a, const MATRIX3& b) {
@@ -136,3 +138,5 @@ int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int 
   // A crew vessel that the host did not make means the member never left.
   return vessel != nullptr ? kSpawnWalked : kSpawnNoVessel;
 }
+
+}  // namespace qor

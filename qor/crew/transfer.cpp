@@ -7,6 +7,8 @@
 #include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
 
+namespace qor {
+
 namespace {
 
 const char kTransferFile[] = "config\\UMmutmpT.cfg";
@@ -137,3 +139,5 @@ bool ReceiverCanRecogniseItsName(const char* name) {
   }
   return true;
 }
+
+}  // namespace qor

@@ -2,8 +2,10 @@
 
 #include <new>
 
-#include "mechanisms/mechanism_writer.h"
-#include "module/qor.h"
+#include "layout/base_layout.h"
+#include "mechanisms/mechanisms.h"
+
+namespace qor {
 
 namespace {
 
@@ -55,6 +57,9 @@ UINT gMainLeftOuter[] = {219};
 UINT gMainLeftFirstStage[] = {220};
 
 #define GROUPS(list) list, static_cast<UINT>(sizeof(list) / sizeof(list[0]))
+#define PIVOT(pad) \
+  { layout::kPads[pad].doorPivot.x, layout::kPads[pad].doorPivot.y, layout::kPads[pad].doorPivot.z }
+#define DOOR_ANGLE(pad) layout::kPads[pad].doorAngle
 
 // One animation component. A row with a new animation creates it; the row
 // after it with newAnimation false adds to the same animation. A component
@@ -74,35 +79,35 @@ struct ComponentRow {
 };
 
 // clang-format off
-const ComponentRow kComponents[] = {
+constexpr ComponentRow kComponents[] = {
   // pad lifts 1 to 5 (lift 3 travels half a millimetre further)
-  {true,  kAnimPadLift1, Kind::Translate, GROUPS(gLift1), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 0},
-  {true,  kAnimPadLift2, Kind::Translate, GROUPS(gLift2), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 1},
-  {true,  kAnimPadLift3, Kind::Translate, GROUPS(gLift3), {0, 17.2815, 0}, 0, 0, 1, false, Store::Shared, 2},
-  {true,  kAnimPadLift4, Kind::Translate, GROUPS(gLift4), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 3},
-  {true,  kAnimPadLift5, Kind::Translate, GROUPS(gLift5), {0, 17.281, 0},  0, 0, 1, false, Store::Shared, 4},
+  {true,  kAnimPadLift1, Kind::Translate, GROUPS(gLift1), {0, layout::kLiftTravel, 0},  0, 0, 1, false, Store::Shared, 0},
+  {true,  kAnimPadLift2, Kind::Translate, GROUPS(gLift2), {0, layout::kLiftTravel, 0},  0, 0, 1, false, Store::Shared, 1},
+  {true,  kAnimPadLift3, Kind::Translate, GROUPS(gLift3), {0, layout::kLift3AnimationTravel, 0}, 0, 0, 1, false, Store::Shared, 2},
+  {true,  kAnimPadLift4, Kind::Translate, GROUPS(gLift4), {0, layout::kLiftTravel, 0},  0, 0, 1, false, Store::Shared, 3},
+  {true,  kAnimPadLift5, Kind::Translate, GROUPS(gLift5), {0, layout::kLiftTravel, 0},  0, 0, 1, false, Store::Shared, 4},
   // pad doors 1 to 5, first and second leaf
-  {true, kAnimPadDoors1A, Kind::Rotate, GROUPS(gDoors1a), {-11.139, 0, 578.091}, -30, 0, 1, false, Store::Shared, 0},
-  {true, kAnimPadDoors1B, Kind::Rotate, GROUPS(gDoors1b), {-11.139, 0, 578.091},  30, 0, 1, false, Store::Shared, 1},
-  {true, kAnimPadDoors2A, Kind::Rotate, GROUPS(gDoors2a), {-683.81, 0, 69.81},    30, 0, 1, false, Store::Shared, 2},
-  {true, kAnimPadDoors2B, Kind::Rotate, GROUPS(gDoors2b), {-683.81, 0, 69.81},   -30, 0, 1, false, Store::Shared, 3},
-  {true, kAnimPadDoors3A, Kind::Rotate, GROUPS(gDoors3a), {-678.7, 0, -280.51},   45, 0, 1, false, Store::Shared, 4},
-  {true, kAnimPadDoors3B, Kind::Rotate, GROUPS(gDoors3b), {-678.7, 0, -280.51},  -45, 0, 1, false, Store::Shared, 5},
-  {true, kAnimPadDoors4A, Kind::Rotate, GROUPS(gDoors4a), {157.03, 0, -619.5},   -45, 0, 1, false, Store::Shared, 6},
-  {true, kAnimPadDoors4B, Kind::Rotate, GROUPS(gDoors4b), {157.03, 0, -619.5},    45, 0, 1, false, Store::Shared, 7},
-  {true, kAnimPadDoors5A, Kind::Rotate, GROUPS(gDoors5a), {781.51, 0, 28.08},    -45, 0, 1, false, Store::Shared, 8},
-  {true, kAnimPadDoors5B, Kind::Rotate, GROUPS(gDoors5b), {781.51, 0, 28.08},     45, 0, 1, false, Store::Shared, 9},
+  {true, kAnimPadDoors1A, Kind::Rotate, GROUPS(gDoors1a), PIVOT(0), DOOR_ANGLE(0), 0, 1, false, Store::Shared, 0},
+  {true, kAnimPadDoors1B, Kind::Rotate, GROUPS(gDoors1b), PIVOT(0), -DOOR_ANGLE(0), 0, 1, false, Store::Shared, 1},
+  {true, kAnimPadDoors2A, Kind::Rotate, GROUPS(gDoors2a), PIVOT(1), DOOR_ANGLE(1), 0, 1, false, Store::Shared, 2},
+  {true, kAnimPadDoors2B, Kind::Rotate, GROUPS(gDoors2b), PIVOT(1), -DOOR_ANGLE(1), 0, 1, false, Store::Shared, 3},
+  {true, kAnimPadDoors3A, Kind::Rotate, GROUPS(gDoors3a), PIVOT(2), DOOR_ANGLE(2), 0, 1, false, Store::Shared, 4},
+  {true, kAnimPadDoors3B, Kind::Rotate, GROUPS(gDoors3b), PIVOT(2), -DOOR_ANGLE(2), 0, 1, false, Store::Shared, 5},
+  {true, kAnimPadDoors4A, Kind::Rotate, GROUPS(gDoors4a), PIVOT(3), DOOR_ANGLE(3), 0, 1, false, Store::Shared, 6},
+  {true, kAnimPadDoors4B, Kind::Rotate, GROUPS(gDoors4b), PIVOT(3), -DOOR_ANGLE(3), 0, 1, false, Store::Shared, 7},
+  {true, kAnimPadDoors5A, Kind::Rotate, GROUPS(gDoors5a), PIVOT(4), DOOR_ANGLE(4), 0, 1, false, Store::Shared, 8},
+  {true, kAnimPadDoors5B, Kind::Rotate, GROUPS(gDoors5b), PIVOT(4), -DOOR_ANGLE(4), 0, 1, false, Store::Shared, 9},
   // pad hatches 1 to 5, +z leaf then -z leaf; the base keeps -z first
-  {true, kAnimPadHatch1Plus, Kind::Translate, GROUPS(gHatch1p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  5},
-  {true, kAnimPadHatch1Minus, Kind::Translate, GROUPS(gHatch1m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  6},
-  {true, kAnimPadHatch2Plus, Kind::Translate, GROUPS(gHatch2p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  7},
-  {true, kAnimPadHatch2Minus, Kind::Translate, GROUPS(gHatch2m), {0, 0, -30}, 0, 0, 1, false, Store::Shared,  8},
-  {true, kAnimPadHatch3Plus, Kind::Translate, GROUPS(gHatch3p), {0, 0, 30},  0, 0, 1, false, Store::Shared,  9},
-  {true, kAnimPadHatch3Minus, Kind::Translate, GROUPS(gHatch3m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 10},
-  {true, kAnimPadHatch4Plus, Kind::Translate, GROUPS(gHatch4p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 11},
-  {true, kAnimPadHatch4Minus, Kind::Translate, GROUPS(gHatch4m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 12},
-  {true, kAnimPadHatch5Plus, Kind::Translate, GROUPS(gHatch5p), {0, 0, 30},  0, 0, 1, false, Store::Shared, 13},
-  {true, kAnimPadHatch5Minus, Kind::Translate, GROUPS(gHatch5m), {0, 0, -30}, 0, 0, 1, false, Store::Shared, 14},
+  {true, kAnimPadHatch1Plus, Kind::Translate, GROUPS(gHatch1p), {0, 0, layout::kHatchSlide},  0, 0, 1, false, Store::Shared,  5},
+  {true, kAnimPadHatch1Minus, Kind::Translate, GROUPS(gHatch1m), {0, 0, -layout::kHatchSlide}, 0, 0, 1, false, Store::Shared,  6},
+  {true, kAnimPadHatch2Plus, Kind::Translate, GROUPS(gHatch2p), {0, 0, layout::kHatchSlide},  0, 0, 1, false, Store::Shared,  7},
+  {true, kAnimPadHatch2Minus, Kind::Translate, GROUPS(gHatch2m), {0, 0, -layout::kHatchSlide}, 0, 0, 1, false, Store::Shared,  8},
+  {true, kAnimPadHatch3Plus, Kind::Translate, GROUPS(gHatch3p), {0, 0, layout::kHatchSlide},  0, 0, 1, false, Store::Shared,  9},
+  {true, kAnimPadHatch3Minus, Kind::Translate, GROUPS(gHatch3m), {0, 0, -layout::kHatchSlide}, 0, 0, 1, false, Store::Shared, 10},
+  {true, kAnimPadHatch4Plus, Kind::Translate, GROUPS(gHatch4p), {0, 0, layout::kHatchSlide},  0, 0, 1, false, Store::Shared, 11},
+  {true, kAnimPadHatch4Minus, Kind::Translate, GROUPS(gHatch4m), {0, 0, -layout::kHatchSlide}, 0, 0, 1, false, Store::Shared, 12},
+  {true, kAnimPadHatch5Plus, Kind::Translate, GROUPS(gHatch5p), {0, 0, layout::kHatchSlide},  0, 0, 1, false, Store::Shared, 13},
+  {true, kAnimPadHatch5Minus, Kind::Translate, GROUPS(gHatch5m), {0, 0, -layout::kHatchSlide}, 0, 0, 1, false, Store::Shared, 14},
   // pad airlock doors 1 to 5; Airlock1's door slides diagonally
   {true,  kAnimAirlockDoor1, Kind::Translate, GROUPS(gAirlock1), {0.932, 0, 1.235}, 0, 0, 1, false, Store::Shared, 15},
   {true,  kAnimAirlockDoor2, Kind::Translate, GROUPS(gAirlock2), {-2, 0, 0},        0, 0, 1, false, Store::Shared, 16},
@@ -119,8 +124,47 @@ const ComponentRow kComponents[] = {
 // clang-format on
 
 #undef GROUPS
+#undef PIVOT
+#undef DOOR_ANGLE
 
-static_assert(kAnimationSlotCount == kAnimationCount, "a slot for every animation");
+static_assert(kAnimationSlotCount == layout::kAnimationCount, "a slot for every animation");
+
+// The host's number of the animation kept in `slot`: it counts them in the
+// order they are created.
+constexpr int NumberOf(AnimationSlot slot) {
+  int number = 0;
+  for (const ComponentRow& row : kComponents) {
+    if (!row.newAnimation) continue;
+    ++number;
+    if (row.idSlot == slot) return number;
+  }
+  return 0;
+}
+
+constexpr bool NumberedAsTheLayoutSays() {
+  const AnimationSlot lifts[] = {kAnimPadLift1, kAnimPadLift2, kAnimPadLift3, kAnimPadLift4,
+                                 kAnimPadLift5};
+  const AnimationSlot doors[] = {kAnimPadDoors1A, kAnimPadDoors2A, kAnimPadDoors3A, kAnimPadDoors4A,
+                                 kAnimPadDoors5A};
+  const AnimationSlot hatches[] = {kAnimPadHatch1Plus, kAnimPadHatch2Plus, kAnimPadHatch3Plus,
+                                   kAnimPadHatch4Plus, kAnimPadHatch5Plus};
+  const AnimationSlot airlocks[] = {kAnimAirlockDoor1, kAnimAirlockDoor2, kAnimAirlockDoor3,
+                                    kAnimAirlockDoor4, kAnimAirlockDoor5};
+  for (int i = 0; i < layout::kPadCount; ++i) {
+    if (NumberOf(lifts[i]) != layout::PadLiftAnimation(i) ||
+        NumberOf(doors[i]) != layout::PadDoorsAnimation(i) ||
+        NumberOf(static_cast<AnimationSlot>(doors[i] + 1)) != layout::PadDoorsAnimation(i) + 1 ||
+        NumberOf(hatches[i]) != layout::PadHatchAnimation(i) ||
+        NumberOf(static_cast<AnimationSlot>(hatches[i] - 1)) != layout::PadHatchAnimation(i) + 1 ||
+        NumberOf(airlocks[i]) != layout::AirlockDoorAnimation(i))
+      return false;
+  }
+  return NumberOf(kAnimMainDoorRight) == layout::kMainDoorRightAnimation &&
+         NumberOf(kAnimMainDoorRightFirstStage) == layout::kMainDoorRightFirstStageAnimation &&
+         NumberOf(kAnimMainDoorLeft) == layout::kMainDoorLeftAnimation;
+}
+
+static_assert(NumberedAsTheLayoutSays(), "the animations are created in the layout's order");
 
 constexpr int kSharedTranslations = 22;
 constexpr int kSharedRotations = 10;
@@ -135,12 +179,12 @@ struct SharedTranslation : MGROUP_TRANSLATE {
 struct SharedRotation : MGROUP_ROTATE {
   SharedRotation() : MGROUP_ROTATE(0, nullptr, 0, _V(0, 0, 0), _V(0, 1, 0), 0.0f) {}
 };
-SharedTranslation sharedTranslations[kSharedTranslations];
-SharedRotation sharedRotations[kSharedRotations];
+SharedTranslation gSharedTranslations[kSharedTranslations];
+SharedRotation gSharedRotations[kSharedRotations];
 
 void FillShared(const ComponentRow& row) {
   if (row.kind == Kind::Rotate) {
-    MGROUP_ROTATE& r = sharedRotations[row.sharedSlot];
+    MGROUP_ROTATE& r = gSharedRotations[row.sharedSlot];
     if (r.ngrp != 0) return;
     r.mesh = kBaseMesh;
     r.grp = row.groups;
@@ -150,7 +194,7 @@ void FillShared(const ComponentRow& row) {
     r.angle = static_cast<float>(row.angleDegrees * kPi / 180.0);
     return;
   }
-  MGROUP_TRANSLATE& t = sharedTranslations[row.sharedSlot];
+  MGROUP_TRANSLATE& t = gSharedTranslations[row.sharedSlot];
   if (t.ngrp != 0) return;
   t.mesh = kBaseMesh;
   t.grp = row.groups;
@@ -165,23 +209,9 @@ const ComponentRow* FindOwnRow(Store store) {
   return nullptr;
 }
 
-MGROUP_TRANSFORM* ComponentOf(QOR& base, const ComponentRow& row) {
-  switch (row.store) {
-    case Store::OwnRightFirstStage:
-      return &MechanismWriter::MainDoorComponents(base.mechanisms)[0];
-    case Store::OwnLeftOuter:
-      return &MechanismWriter::MainDoorComponents(base.mechanisms)[1];
-    case Store::Shared:
-      break;
-  }
-  if (row.kind == Kind::Rotate) return &sharedRotations[row.sharedSlot];
-  return &sharedTranslations[row.sharedSlot];
-}
-
 }  // namespace
 
-MechanismState::MechanismState()
-    : mainDoorComponents_{MainDoorComponent(0), MainDoorComponent(1)} {}
+Mechanisms::Mechanisms() : mainDoorComponents_{MainDoorComponent(0), MainDoorComponent(1)} {}
 
 MGROUP_TRANSLATE MainDoorComponent(int which) {
   const ComponentRow& row =
@@ -189,14 +219,28 @@ MGROUP_TRANSLATE MainDoorComponent(int which) {
   return MGROUP_TRANSLATE(kBaseMesh, row.groups, row.groupCount, row.vector);
 }
 
-void DefineAnimations(QOR& base) {
-  UINT* ids = MechanismWriter::AnimationIds(base.mechanisms);
+void Mechanisms::DefineAnimations(VESSEL& base) {
   ANIMATIONCOMPONENT_HANDLE previous = nullptr;
   for (const ComponentRow& row : kComponents) {
-    if (row.store == Store::Shared) FillShared(row);
-    if (row.newAnimation) ids[row.idSlot] = base.CreateAnimation(0.0);
-    previous =
-        base.AddAnimationComponent(ids[row.idSlot], row.state0, row.state1, ComponentOf(base, row),
-                                   row.parentPrevious ? previous : nullptr);
+    MGROUP_TRANSFORM* component = nullptr;
+    switch (row.store) {
+      case Store::OwnRightFirstStage:
+        component = &mainDoorComponents_[0];
+        break;
+      case Store::OwnLeftOuter:
+        component = &mainDoorComponents_[1];
+        break;
+      case Store::Shared:
+        FillShared(row);
+        component = row.kind == Kind::Rotate
+                        ? static_cast<MGROUP_TRANSFORM*>(&gSharedRotations[row.sharedSlot])
+                        : &gSharedTranslations[row.sharedSlot];
+        break;
+    }
+    if (row.newAnimation) animationIds_[row.idSlot] = base.CreateAnimation(0.0);
+    previous = base.AddAnimationComponent(animationIds_[row.idSlot], row.state0, row.state1,
+                                          component, row.parentPrevious ? previous : nullptr);
   }
 }
+
+}  // namespace qor

@@ -3,7 +3,7 @@
 
 #include "hostapi.h"
 
-class QOR;
+namespace qor {
 
 // Where the base keeps each animation's id, in the order it keeps them: pad
 // airlock doors 2, 3, 4, 5, then 1; pad lift 5, then 1 to 4; pad doors 1 to
@@ -48,10 +48,7 @@ enum AnimationSlot : int {
 };
 
 // One of the base's own two main door components: 0 the right first stage,
-// 1 the left outer leaf. The base holds them for its animations.
+// 1 the left outer leaf. Each base holds its own for its animations.
 MGROUP_TRANSLATE MainDoorComponent(int which);
 
-// Creates the animations of one base, in mesh order, and stores their ids.
-// The first base of the process fills the module-wide components; every base
-// brings its own two main door components.
-void DefineAnimations(QOR& base);
+}  // namespace qor

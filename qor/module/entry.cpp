@@ -4,16 +4,22 @@
 
 #include "module/qor.h"
 
+namespace qor {
 namespace {
 
 typedef void (*ExitHook)(HINSTANCE);
 
 // Module-wide, shared by every base of the process.
-int moduleVersion = 0;
-bool moduleVersionKnown = false;
-ExitHook exitHook = nullptr;
+int gModuleVersion = 0;
+bool gModuleVersionKnown = false;
+ExitHook gExitHook = nullptr;
 
 }  // namespace
+}  // namespace qor
+
+using qor::gExitHook;
+using qor::gModuleVersion;
+using qor::gModuleVersionKnown;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   switch (reason) {
@@ -21,11 +27,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
       InitLib(instance);
       FARPROC hook = GetProcAddress(instance, "ExitModule");
       if (hook == nullptr) hook = GetProcAddress(instance, "opcDLLExit");
-      exitHook = reinterpret_cast<ExitHook>(reinterpret_cast<void (*)()>(hook));
+      gExitHook = reinterpret_cast<qor::ExitHook>(reinterpret_cast<void (*)()>(hook));
       break;
     }
     case DLL_PROCESS_DETACH:
-      if (exitHook != nullptr) exitHook(instance);
+      if (gExitHook != nullptr) gExitHook(instance);
       break;
     default:
       break;
@@ -34,17 +40,17 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 }
 
 DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
-  return new (std::nothrow) QOR(hvessel, flightmodel);
+  return new (std::nothrow) qor::QOR(hvessel, flightmodel);
 }
 
 // VESSEL has no virtual destructor: the base is destroyed as what it is.
-DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<QOR*>(vessel); }
+DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<qor::QOR*>(vessel); }
 
 DLLCLBK int GetModuleVersion() {
-  if (!moduleVersionKnown) {
+  if (!gModuleVersionKnown) {
     char built[] = "Apr 25 2006";  // the host takes the date as a writable text
-    moduleVersion = Date2Int(built);
-    moduleVersionKnown = true;
+    gModuleVersion = Date2Int(built);
+    gModuleVersionKnown = true;
   }
-  return moduleVersion;
+  return gModuleVersion;
 }

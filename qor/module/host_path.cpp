@@ -1,5 +1,7 @@
 #include "module/host_path.h"
 
+namespace qor {
+
 const char* HostPath(const char* name, char* buf, size_t size) {
   if (name == nullptr || buf == nullptr || size == 0) return nullptr;
   size_t i = 0;
@@ -17,3 +19,5 @@ const char* HostPath(const char* name, char* buf, size_t size) {
   buf[i] = '\0';
   return buf;
 }
+
+}  // namespace qor

@@ -4,6 +4,10 @@
 
 #include <cstddef>
 
+namespace qor {
+
 // Writes the platform form of `name` into buf (always terminated) and returns
 // buf, or returns nullptr when it does not fit.
 const char* HostPath(const char* name, char* buf, size_t size);
+
+}  // namespace qor

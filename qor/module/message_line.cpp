@@ -4,50 +4,54 @@
 #include <cstdio>
 #include <cstring>
 
-#include "module/qor.h"
+#include "hostapi.h"
+
+namespace qor {
 
 namespace {
 
 // What the host's debug line holds, terminator included.
 constexpr size_t kHostDebugLineSize = 256;
 
-// What a print into the line left there: the whole text, or what was cut to
-// fit, or nothing when the print failed (it leaves the line terminated).
-int KeptLength(const MessageLine& line, int printed) {
-  if (printed < 0) return static_cast<int>(std::strlen(line.Text()));
-  return printed < kMessageLineSize ? printed : kMessageLineSize - 1;
-}
 }  // namespace
 
-void SetMessage(QOR& base, const char* text) {
-  const int printed = std::snprintf(base.message.text_, sizeof base.message.text_, "%s",
-                                    text != nullptr ? text : "");
-  base.message.length_ = KeptLength(base.message, printed);
+// What a print into the line left there: the whole text, or what was cut to
+// fit, or nothing when the print failed (it leaves the line terminated).
+void MessageLine::Keep(int printed) {
+  if (printed < 0) {
+    length_ = static_cast<int>(std::strlen(text_));
+  } else {
+    length_ = printed < kSize ? printed : kSize - 1;
+  }
 }
 
-void WriteMessage(QOR& base, const char* format, ...) {
+void MessageLine::Set(const char* text) {
+  Keep(std::snprintf(text_, sizeof text_, "%s", text != nullptr ? text : ""));
+}
+
+void MessageLine::Write(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int printed = std::vsnprintf(base.message.text_, sizeof base.message.text_, format, args);
+  const int printed = std::vsnprintf(text_, sizeof text_, format, args);
   va_end(args);
-  base.message.length_ = KeptLength(base.message, printed);
+  Keep(printed);
 }
 
-void ShowMessageLine(QOR& base) {
+void MessageLine::Show() const {
   char* debugLine = oapiDebugString();
   if (debugLine == nullptr) return;
   // The host's line is shorter than the message line. This runs every frame
-  // while the base has the focus: find the end and copy in one go.
-  const size_t limit =
-      (kHostDebugLineSize < kMessageLineSize ? kHostDebugLineSize : kMessageLineSize) - 1;
-  const size_t kept = static_cast<size_t>(base.message.Length());
+  // while the base has the focus: no search for the end, one copy.
+  const size_t limit = (kHostDebugLineSize < kSize ? kHostDebugLineSize : kSize) - 1;
+  const size_t kept = static_cast<size_t>(length_);
   const size_t length = kept < limit ? kept : limit;
-  std::memcpy(debugLine, base.message.Text(), length);
+  std::memcpy(debugLine, text_, length);
   debugLine[length] = '\0';
 }
 
-void QOR::clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel) {
-  if (getfocus) return;
+void MessageLine::ClearHostLine() {
   char* debugLine = oapiDebugString();
   if (debugLine != nullptr) debugLine[0] = '\0';
 }
+
+}  // namespace qor

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+namespace qor {
+
 namespace {
 
 constexpr size_t kPathSize = 512;
@@ -162,3 +164,5 @@ bool EmptyPlainFile(const char* hostName) {
   if (Missing(path)) return true;
   return Empty(path);
 }
+
+}  // namespace qor

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace qor {
+
 // Reads at most `size` bytes; the count read, or -1 when there is no plain
 // file of that name that can be read. `more` tells whether the file goes on.
 long ReadPlainFile(const char* hostName, unsigned char* bytes, size_t size, bool* more);
@@ -20,3 +22,5 @@ bool RemovePlainFile(const char* hostName);
 bool PlainFolderThere(const char* hostName);
 // Cuts the plain file to no bytes; true when it is empty (or missing) after.
 bool EmptyPlainFile(const char* hostName);
+
+}  // namespace qor

@@ -1,7 +1,8 @@
 #include "sound/base_sounds.h"
 
-#include "module/qor.h"
 #include "sound/sound_client.h"
+
+namespace qor {
 
 namespace {
 
@@ -10,15 +11,15 @@ constexpr int kAmbientStockSound = 15;
 constexpr int kEventWaveKind = 4;
 
 struct WaveLoad {
-  int wave;
+  BaseWave wave;
   const char* path;
 };
 
 // Loaded in this order.
 const WaveLoad kEventWaves[] = {
-    {kWaveAirlock, "Sound\\Vessel\\DUNEHOLD\\airlockclose.wav"},
-    {kWaveLift, "Sound\\Vessel\\DUNEHOLD\\elevatorupdown.wav"},
-    {kWaveDoor, "Sound\\Vessel\\DUNEHOLD\\doorclose.wav"},
+    {BaseWave::Airlock, "Sound\\Vessel\\DUNEHOLD\\airlockclose.wav"},
+    {BaseWave::Lift, "Sound\\Vessel\\DUNEHOLD\\elevatorupdown.wav"},
+    {BaseWave::Door, "Sound\\Vessel\\DUNEHOLD\\doorclose.wav"},
 };
 
 struct SoundOptionSetting {
@@ -36,20 +37,22 @@ constexpr int kPlayArgs[3] = {0, 255, 0};
 
 }  // namespace
 
-void SetupBaseSounds(QOR& base) {
+void BaseSounds::Setup(OBJHANDLE base) {
   SoundClient& sound = TheSoundClient();
   // No result is looked at: with no sound every later call refuses the id.
-  const int id = base.sound.soundId_ = sound.ConnectToOrbiterSoundDLL3(base.GetHandle());
+  const int id = soundId_ = sound.ConnectToOrbiterSoundDLL3(base);
   sound.ReplaceStockOBSound3(id, kAmbientSound, kAmbientStockSound);
   for (const WaveLoad& load : kEventWaves) {
-    sound.LoadVesselWaveOBSound3(id, load.wave, load.path, kEventWaveKind);
+    sound.LoadVesselWaveOBSound3(id, static_cast<int>(load.wave), load.path, kEventWaveKind);
   }
   for (const SoundOptionSetting& setting : kSoundOptions) {
     sound.SoundOption3(id, setting.option, setting.value);
   }
 }
 
-void PlayBaseWave(QOR& base, int wave) {
-  TheSoundClient().PlayVesselWaveOBSound3(base.sound.SoundId(), wave, kPlayArgs[0], kPlayArgs[1],
-                                          kPlayArgs[2]);
+void BaseSounds::Play(BaseWave wave) const {
+  TheSoundClient().PlayVesselWaveOBSound3(soundId_, static_cast<int>(wave), kPlayArgs[0],
+                                          kPlayArgs[1], kPlayArgs[2]);
 }
+
+}  // namespace qor

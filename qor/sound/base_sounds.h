@@ -3,21 +3,23 @@
 
 #include <cstdint>
 
-class QOR;
+#include "hostapi.h"
 
-// The base's id with the sound add-on: -1 until the add-on gives one.
-class SoundState {
+namespace qor {
+
+enum class BaseWave : int { Door = 1, Airlock = 2, Lift = 3 };
+
+class BaseSounds {
  public:
+  // clbkPostCreation: connect, ambient sound, event waves, sound options.
+  void Setup(OBJHANDLE base);
+  // One event wave for a key that starts a mechanism.
+  void Play(BaseWave wave) const;
+  // The base's id with the sound add-on: -1 until the add-on gives one.
   int SoundId() const { return soundId_; }
 
  private:
-  friend void SetupBaseSounds(QOR& base);
   int32_t soundId_ = -1;
 };
 
-enum BaseWave : int { kWaveDoor = 1, kWaveAirlock = 2, kWaveLift = 3 };
-
-// clbkPostCreation: connect, ambient sound, event waves, sound options.
-void SetupBaseSounds(QOR& base);
-// One event wave for a key that starts a mechanism.
-void PlayBaseWave(QOR& base, int wave);
+}  // namespace qor

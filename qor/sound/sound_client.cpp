@@ -4,6 +4,8 @@
 
 #include "module/host_path.h"
 
+namespace qor {
+
 namespace {
 
 const char* const kEntryPointNames[kSoundEntryPointCount] = {
@@ -145,3 +147,5 @@ void SoundClient::WriteSoundLog(const char* message, const char* extra) {
   ++logEntryCount;
   std::fclose(file);
 }
+
+}  // namespace qor

@@ -8,6 +8,8 @@
 
 #include "hostapi.h"
 
+namespace qor {
+
 // Entry points of the add-on, in the order they are looked up.
 enum SoundEntryPoint : int {
   kLoadVesselWave,
@@ -60,3 +62,5 @@ class SoundClient {
 
 // The module's one client.
 SoundClient& TheSoundClient();
+
+}  // namespace qor

@@ -5,6 +5,8 @@
 #include "crew/crew_manager.h"
 #include "crew_fixture.h"
 
+using namespace qor;  // NOLINT: the module under test
+
 namespace crewtest {
 namespace {
 

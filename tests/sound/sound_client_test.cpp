@@ -8,6 +8,8 @@
 
 #include "sound_fixture.h"
 
+using namespace qor;  // NOLINT: the module under test
+
 using namespace soundtest;
 
 namespace {

@@ -1,9 +1,8 @@
-// What the base is: mass, size, drag, inertia, touchdown points, pad
-// attachments, beacons, crew and mesh.
+#include "module/physical.h"
+
 #include "cameras/camera_views.h"
-#include "crew/base_crew.h"
-#include "module/qor.h"
-#include "pads/pad_attachment.h"
+
+namespace qor {
 
 namespace {
 
@@ -11,7 +10,9 @@ constexpr double kMomentScale = 0.0001;
 constexpr unsigned short kMeshVisibility = 0x13;
 const char* const kMeshName = "DUNEHOLD3.19";
 
-void SetPhysicalParameters(QOR& base) {
+}  // namespace
+
+void SetPhysicalParameters(VESSEL& base) {
   base.SetSize(1623);
   base.SetEmptyMass(1.5e12);
   base.SetCW(0.3, 0.3, 0.6, 0.9);
@@ -25,22 +26,16 @@ void SetPhysicalParameters(QOR& base) {
   }
   base.SetPMI(_V(61384.83, 147645.09, 86588.43));
   base.SetTrimScale(0.05);
-  base.SetCameraOffset(CameraViewOffset(0));
+  base.SetCameraOffset(Camera::ViewOffset(0));
   base.SetSurfaceFrictionCoeff(0.07, 0.4);
   // Just below the pads' base height of -21.143.
   base.SetTouchdownPoints(_V(0, -21.146, 290), _V(-240, -21.146, -250), _V(240, -21.146, -250));
   base.EnableTransponder(true);
 }
 
-}  // namespace
-
-void QOR::clbkSetClassCaps(FILEHANDLE cfg) {
-  SetPhysicalParameters(*this);
-  CreatePadAttachments(*this);
-  RegisterBeacons(*this);
-  ResetCrewSelection(*this);
-  ResetPadPoints(*this);
-  CrewSetup(*this);
-  const UINT mesh = AddMesh(oapiLoadMeshGlobal(kMeshName));
-  SetMeshVisibilityMode(mesh, kMeshVisibility);
+void AddBaseMesh(VESSEL& base) {
+  const UINT mesh = base.AddMesh(oapiLoadMeshGlobal(kMeshName));
+  base.SetMeshVisibilityMode(mesh, kMeshVisibility);
 }
+
+}  // namespace qor
