@@ -70,7 +70,7 @@ int CrewManager::SetAirlockBox(int door, float xmin, float xmax, float ymin, flo
   if (link->airlockAttachment == nullptr) {
     link->airlockAttachment = link->ownerInterface->CreateAttachment(
         false, _V(xmin, xmax, ymin), _V(ymax, zmin, zmax),
-        _V(door, link->publishedReserve, link->publishedFreeSeats), "UMmu", false);
+        _V(door, link->publishedReserve, link->publishedFreeSeats), layout::kCrewAirlockId, false);
   } else {
     link->PublishAirlock();
   }

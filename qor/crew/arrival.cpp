@@ -6,20 +6,16 @@
 #include "crew/crew_text.h"
 #include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
+#include "layout/base_layout.h"
 
 namespace qor {
 
 namespace {
 
-constexpr double kArrivalScanInterval = 0.25;  // seconds of simulated time
 constexpr int kObjectNameSize = 95;
 constexpr size_t kArrivalTailLength = 32;
 constexpr size_t kArrivalRoleLength = 5;
-const char kCrewClassPrefix[] = "UMmu";
 const char kCrewDataId[] = "U-Mm";
-const char kTransferPrefix[] = "UMmuT";
-constexpr int kCrewPrefixLength = 5;  // "UMmu_" or "UMmuT"
-const char kTransferFile[] = "config\\UMmutmpT.cfg";
 constexpr int kRecordNameSize = 40;
 
 // Whole part of an attachment coordinate; values no integer can hold are
@@ -71,15 +67,17 @@ ArrivalMember SplitArrivalTail(const char* tail) {
 // vessel outside the airlock. Turning '_' into ' ' moves neither the name's
 // end nor its '-', so the name can be told as it stands.
 bool NoMemberName(const char* name, size_t length) {
-  if (length <= static_cast<size_t>(kCrewPrefixLength)) return true;
-  return PartsOf(name + kCrewPrefixLength, length - kCrewPrefixLength).nameLength == 0;
+  if (length <= static_cast<size_t>(layout::kCrewPrefixLength)) return true;
+  return PartsOf(name + layout::kCrewPrefixLength, length - layout::kCrewPrefixLength).nameLength ==
+         0;
 }
 
 // The text after the five prefix characters of a name, as ArrivalNameTail
 // cuts it.
 const char* NameTail(const char* name) {
-  return CrewTextLength(name, kCrewNameMaxLookup) > kCrewPrefixLength ? name + kCrewPrefixLength
-                                                                      : "";
+  return CrewTextLength(name, kCrewNameMaxLookup) > layout::kCrewPrefixLength
+             ? name + layout::kCrewPrefixLength
+             : "";
 }
 
 // What became of a transfer record addressed to us.
@@ -94,13 +92,13 @@ enum class RecordTaking {
 // once it is out of its file, or its sender would bring the member back too.
 RecordTaking TakeTransferRecord() {
   unsigned char raw[kExchangeRecordSize];
-  if (!ReadExchangeFile(kTransferFile, raw)) return RecordTaking::kRefused;
+  if (!ReadExchangeFile(layout::kTransferFile, raw)) return RecordTaking::kRefused;
   if (std::memchr(raw, '\0', kRecordNameSize) == nullptr) return RecordTaking::kRefused;
   CrewExchangeRecord record;
   DecodeExchangeRecord(raw, record);
   if (SplitArrivalTail(NameTail(record.name)).name[0] == '\0') return RecordTaking::kRefused;
   if (!CouldHaveTravelled(record.age, record.pulse, record.weight)) return RecordTaking::kRefused;
-  if (!ConsumeExchangeFile(kTransferFile)) return RecordTaking::kStuck;
+  if (!ConsumeExchangeFile(layout::kTransferFile)) return RecordTaking::kStuck;
   SharedExchangeRecord() = record;
   return RecordTaking::kTaken;
 }
@@ -109,7 +107,7 @@ RecordTaking TakeTransferRecord() {
 
 int CrewLink::DetectArrival() {
   arrivalScanTimer += oapiGetSimStep();
-  if (arrivalScanTimer <= kArrivalScanInterval) return 0;
+  if (arrivalScanTimer <= layout::kCrewScanInterval) return 0;
   arrivalScanTimer = 0;
   if (doorState != 1) return 0;
   if (ownerInterface == nullptr || ownerHandle == nullptr) return kDetectNoOwner;
@@ -121,19 +119,21 @@ int CrewLink::DetectArrival() {
     VESSEL* v = oapiGetVesselInterface(h);
     if (v == nullptr) continue;
     const char* className = v->GetClassNameA();
-    if (className == nullptr || !CrewStartsWith(className, kCrewClassPrefix, 4)) continue;
+    if (className == nullptr ||
+        !CrewStartsWith(className, layout::kCrewClass, layout::kCrewClassLength))
+      continue;
     const DWORD children = v->AttachmentCount(true);
     if (children < 2) continue;
 
     char objectName[kObjectNameSize] = {};
     oapiGetObjectName(h, objectName, kObjectNameSize);
-    if (CrewStartsWith(objectName, kTransferPrefix, kCrewPrefixLength)) {
+    if (CrewStartsWith(objectName, layout::kTransferPrefix, layout::kCrewPrefixLength)) {
       // Any transfer vessel ends the scan. A name that fills the buffer may
       // have been cut, so it is never taken as addressed to us.
       const char* ownName = ownerInterface->GetName();
       if (ownName == nullptr ||
           CrewTextLength(objectName, kObjectNameSize - 2) > kObjectNameSize - 2 ||
-          std::strcmp(objectName + kCrewPrefixLength, ownName) != 0) {
+          std::strcmp(objectName + layout::kCrewPrefixLength, ownName) != 0) {
         return 0;
       }
       const RecordTaking taking = TakeTransferRecord();

@@ -9,21 +9,18 @@
 #include "crew/crew_token.h"
 #include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
+#include "layout/base_layout.h"
 
 namespace qor {
 
 namespace {
 
-constexpr double kCheckInterval = 0.25;  // seconds of simulated time, as the arrival scan
 // The host deletes a vessel at the end of the frame: a receiver that has just
 // taken the record still shows its transfer vessel until then, so a record is
 // gone only when two checks in a row miss it.
 constexpr int kMissesForGone = 2;
 const char kPendingKey[] = "UMMUTRANSFER";
 constexpr int kPendingKeyLength = 12;
-const char kTransferFile[] = "config\\UMmutmpT.cfg";
-const char kTransferPrefix[] = "UMmuT";
-constexpr int kPrefixLength = 5;
 
 bool IsLineEnd(char c) { return c == '\0' || c == '\r' || c == '\n'; }
 
@@ -52,7 +49,8 @@ ExpectedRecord RecordOf(const CrewMember& m) {
 }
 
 bool IsCrewClass(const char* className) {
-  return className != nullptr && CrewStartsWith(className, "UMmu", 4);
+  return className != nullptr &&
+         CrewStartsWith(className, layout::kCrewClass, layout::kCrewClassLength);
 }
 
 // The transfer vessel, if it is still there, and whether its receiver is
@@ -64,7 +62,7 @@ struct PendingSight {
 
 PendingSight LookForTransfer(const char* vesselName) {
   PendingSight sight = {nullptr, false};
-  const char* receiverName = vesselName + kPrefixLength;
+  const char* receiverName = vesselName + layout::kCrewPrefixLength;
   for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
     OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
     VESSEL* v = h != nullptr ? oapiGetVesselInterface(h) : nullptr;
@@ -82,8 +80,8 @@ PendingSight LookForTransfer(const char* vesselName) {
 // A transfer vessel's name as this module makes them: "UMmuT" and a receiver
 // name that knows it as its own.
 bool IsTransferVesselName(const char* name) {
-  return CrewStartsWith(name, kTransferPrefix, kPrefixLength) &&
-         ReceiverCanRecogniseItsName(name + kPrefixLength);
+  return CrewStartsWith(name, layout::kTransferPrefix, layout::kCrewPrefixLength) &&
+         ReceiverCanRecogniseItsName(name + layout::kCrewPrefixLength);
 }
 
 }  // namespace
@@ -101,7 +99,7 @@ void CrewManager::BeginPendingTransfer(const CrewMember& member, const char* ves
 bool CrewManager::PendingRecordInFile(bool* otherRecord) const {
   unsigned char raw[kExchangeRecordSize];
   *otherRecord = false;
-  if (!ReadExchangeFile(kTransferFile, raw)) return false;
+  if (!ReadExchangeFile(layout::kTransferFile, raw)) return false;
   CrewExchangeRecord found;
   DecodeExchangeRecord(raw, found);
   const ExpectedRecord ours = RecordOf(pending_.member);
@@ -127,7 +125,7 @@ int CrewManager::CheckPendingTransfer(PendingCheck check) {
         pending_ = PendingTransfer{};
         return 0;
       }
-      if (recordThere) RemoveExchangeFile(kTransferFile);
+      if (recordThere) RemoveExchangeFile(layout::kTransferFile);
       pending_.state = PendingTransfer::kReturning;
     } else {
       pending_.vesselSeen = 1;
@@ -135,7 +133,7 @@ int CrewManager::CheckPendingTransfer(PendingCheck check) {
         // Nobody left to take it in; the vessel goes in a frame, not in a save.
         if (!mayDelete) return 0;
         oapiDeleteVessel(sight.vessel, nullptr);
-        if (recordThere) RemoveExchangeFile(kTransferFile);
+        if (recordThere) RemoveExchangeFile(layout::kTransferFile);
         pending_.state = PendingTransfer::kReturning;
       } else if (recordThere) {
         pending_.recordMisses = 0;
@@ -143,7 +141,7 @@ int CrewManager::CheckPendingTransfer(PendingCheck check) {
         // A miss only while the folder is there: out of reach with it, the
         // record may come back and be taken in, and a receiver that takes it
         // shows us its vessel until the frame ends.
-        if (check == PendingCheck::kInFrame && ExchangeFolderThere(kTransferFile)) {
+        if (check == PendingCheck::kInFrame && ExchangeFolderThere(layout::kTransferFile)) {
           ++pending_.recordMisses;
         }
         if (pending_.recordMisses < kMissesForGone || !mayDelete) return 0;
@@ -164,7 +162,7 @@ int CrewManager::CheckPendingTransfer(PendingCheck check) {
 int CrewManager::TrackPendingTransfer(double simdt) {
   if (pending_.state == PendingTransfer::kNone || !Ready()) return 0;
   pending_.checkTimer += simdt;
-  if (!(pending_.checkTimer > kCheckInterval)) return 0;
+  if (!(pending_.checkTimer > layout::kCrewScanInterval)) return 0;
   pending_.checkTimer = 0;
   return CheckPendingTransfer(PendingCheck::kInFrame);
 }
@@ -213,13 +211,13 @@ int CrewManager::LoadPendingTransfer(const char* line) {
   BeginPendingTransfer(member, vesselName);
   // Seen only once the first frame finds it: the scenario may not hold it.
   pending_.vesselSeen = 0;
-  pending_.checkTimer = kCheckInterval + 1;
+  pending_.checkTimer = layout::kCrewScanInterval + 1;
   bool otherRecord = false;
   if (!PendingRecordInFile(&otherRecord)) {
     // Only one transfer waits in a world, and the saved one is ours: another
     // member's record is left over from elsewhere, and a receiver taking it
     // in would double that member.
-    if (otherRecord) RemoveExchangeFile(kTransferFile);
+    if (otherRecord) RemoveExchangeFile(layout::kTransferFile);
     pending_.recordMisses = kMissesForGone;
   }
   return 1;

@@ -7,6 +7,7 @@
 #include "crew/crew_text.h"
 #include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
+#include "layout/base_layout.h"
 
 namespace qor {
 
@@ -84,7 +85,7 @@ OBJHANDLE CreateCrewVessel(char* vesselName, const VESSELSTATUS& vs, const VECTO
   for (char* c = vesselName; *c != '\0'; ++c) {
     if (*c == ' ') *c = '_';
   }
-  OBJHANDLE vessel = oapiCreateVessel(vesselName, "UMmu", vs);
+  OBJHANDLE vessel = oapiCreateVessel(vesselName, layout::kCrewClass, vs);
   if (vessel != nullptr && rotation != nullptr) Orient(vessel, *rotation);
   return vessel;
 }
@@ -121,7 +122,7 @@ int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int 
   vs.status = 0;
 
   char vesselName[kCrewVesselNameMax + 1];
-  CrewCopyText(vesselName, sizeof vesselName, "UMmu_", 5);
+  CrewCopyText(vesselName, sizeof vesselName, layout::kWalkerPrefix, layout::kCrewPrefixLength);
   CrewAppendText(vesselName, sizeof vesselName, baseName, kCrewVesselNameMax);
 
   CrewExchangeRecord& record = SharedExchangeRecord();
@@ -132,7 +133,7 @@ int CrewLink::SpawnCrewVessel(const char* baseName, int age, int parameter, int 
   SetRecordMember(record, age, pulse, parameter, weight, ejectFlag);
   // Without its record the crew add-on would make a stranger of the member
   // (its default numbers): the member stays aboard.
-  if (!WriteExchangeFile("config\\UMmutmp.cfg")) return kSpawnNoRecord;
+  if (!WriteExchangeFile(layout::kEvaFile)) return kSpawnNoRecord;
 
   OBJHANDLE vessel = CreateCrewVessel(vesselName, vs, rotation);
   // A crew vessel that the host did not make means the member never left.

@@ -6,14 +6,15 @@
 #include "crew/crew_text.h"
 #include "crew/crew_vessel.h"
 #include "crew/exchange_record.h"
+#include "layout/base_layout.h"
 
 namespace qor {
 
 namespace {
 
-const char kTransferFile[] = "config\\UMmutmpT.cfg";
-
-bool IsCrewAirlockId(const char* id) { return id != nullptr && std::strcmp(id, "UMmu") == 0; }
+bool IsCrewAirlockId(const char* id) {
+  return id != nullptr && std::strcmp(id, layout::kCrewAirlockId) == 0;
+}
 
 // One exchange file serves every transfer of the simulation. While a transfer
 // vessel waits for its receiver, its member is only in that file, and a second
@@ -26,8 +27,10 @@ bool TransferPending() {
     if (v == nullptr) continue;
     const char* className = v->GetClassNameA();
     const char* name = v->GetName();
-    if (className != nullptr && CrewStartsWith(className, "UMmu", 4) && name != nullptr &&
-        CrewStartsWith(name, "UMmuT", 5)) {
+    if (className != nullptr &&
+        CrewStartsWith(className, layout::kCrewClass, layout::kCrewClassLength) &&
+        name != nullptr &&
+        CrewStartsWith(name, layout::kTransferPrefix, layout::kCrewPrefixLength)) {
       return true;
     }
   }
@@ -90,7 +93,7 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
   vs.status = 0;
 
   char vesselName[kCrewVesselNameMax + 1];
-  CrewCopyText(vesselName, sizeof vesselName, "UMmuT", 5);
+  CrewCopyText(vesselName, sizeof vesselName, layout::kTransferPrefix, layout::kCrewPrefixLength);
   CrewAppendText(vesselName, sizeof vesselName, receiverName, kReceiverNameMax);
 
   CrewExchangeRecord& record = SharedExchangeRecord();
@@ -99,14 +102,14 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
   SetRecordMember(record, age, pulse, parameter, weight, 0);
   // The record is the member while the transfer vessel travels: no record,
   // no transfer.
-  if (!WriteExchangeFile(kTransferFile)) return kSpawnNoRecord;
+  if (!WriteExchangeFile(layout::kTransferFile)) return kSpawnNoRecord;
 
   OBJHANDLE vessel = CreateCrewVessel(vesselName, vs, rotation);
   VESSEL* crewVessel = vessel != nullptr ? oapiGetVesselInterface(vessel) : nullptr;
   if (crewVessel == nullptr) {
     // The member stays aboard, so nothing may carry them over as well.
     if (vessel != nullptr) oapiDeleteVessel(vessel, nullptr);
-    RemoveExchangeFile(kTransferFile);
+    RemoveExchangeFile(layout::kTransferFile);
     return kSpawnNoCrewVessel;
   }
   crewVessel->CreateAttachment(true, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0), "U-Mm",
@@ -116,7 +119,7 @@ int CrewLink::SpawnTransferVessel(OBJHANDLE receiver, const char* baseName, int 
 }
 
 void TransferRecordName(const char* baseName, char* out, size_t size) {
-  CrewCopyText(out, size, "UMmu_", 5);
+  CrewCopyText(out, size, layout::kWalkerPrefix, layout::kCrewPrefixLength);
   CrewAppendText(out, size, baseName, kCrewVesselNameMax - 5);
 }
 

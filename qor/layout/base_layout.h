@@ -121,9 +121,11 @@ enum Key : unsigned {
 // The class of the crew add-on's vessels, and the id of a crew airlock's
 // attachment.
 constexpr char kCrewClass[] = "UMmu";
+constexpr int kCrewClassLength = 4;
 constexpr char kCrewAirlockId[] = "UMmu";
 // A crew vessel's name begins "UMmu_" when it walks out, "UMmuT" when it
 // carries a member across to the receiver named after it.
+constexpr char kWalkerPrefix[] = "UMmu_";
 constexpr char kTransferPrefix[] = "UMmuT";
 constexpr int kCrewPrefixLength = 5;
 // The exchange files, in the host's folder style.
