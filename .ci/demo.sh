@@ -5,11 +5,12 @@
 # and whose picture test looks at the drawing through rsvg-convert.
 # Debian packages: libncurses-dev tmux librsvg2-bin libpng-dev.
 set -euo pipefail
+# shellcheck source=.ci/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 cd "$(dirname "$0")/.."
 for tool in tmux rsvg-convert; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (apt-get install tmux librsvg2-bin libpng-dev libncurses-dev)"
-    exit 0
+    missing "$tool is missing (apt-get install tmux librsvg2-bin libpng-dev libncurses-dev)"
   fi
 done
 build="${QOR_BUILD_DIR:-$PWD/build}"

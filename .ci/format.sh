@@ -3,11 +3,12 @@
 # .clang-format at the top) writes it. Lists the files that differ and fails;
 # `clang-format -i FILE` mends one.
 set -euo pipefail
+# shellcheck source=.ci/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 cd "$(dirname "$0")/.."
 
 if ! command -v clang-format >/dev/null; then
-  echo "skipped: the format check needs clang-format (package clang-format)"
-  exit 0
+  missing "the format check needs clang-format (package clang-format)"
 fi
 
 count="$(git ls-files -- '*.cpp' '*.h' | wc -l)"

@@ -7,6 +7,8 @@
 #   QOR_FUZZ_SECONDS   time per target (default 60)
 #   QOR_FUZZ_BUILD_DIR build folder (default build-fuzz beside the sources)
 set -euo pipefail
+# shellcheck source=.ci/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QOR_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 seconds="${QOR_FUZZ_SECONDS:-60}"
@@ -14,8 +16,7 @@ targets=(crew_records transfer_receiver crew_transfer crew_addon_version scenari
 
 for tool in clang clang++ cmake ninja; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: fuzzing needs $tool (packages: clang libclang-rt-14-dev cmake ninja-build)"
-    exit 0
+    missing "fuzzing needs $tool (packages: clang libclang-rt-14-dev cmake ninja-build)"
   fi
 done
 probe="$(mktemp -d)"
@@ -23,8 +24,7 @@ printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOne
   >"$probe/probe.cpp"
 if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
   rm -rf "$probe"
-  echo "skipped: clang++ cannot link libFuzzer with the sanitizers (package: libclang-rt-14-dev)"
-  exit 0
+  missing "clang++ cannot link libFuzzer with the sanitizers (package: libclang-rt-14-dev)"
 fi
 rm -rf "$probe"
 

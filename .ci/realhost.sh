@@ -16,18 +16,18 @@
 # Needs: clang, lld, llvm, mingw-w64-common (MinGW-w64's C headers), zip;
 # for step 3 wine64 and, after dpkg --add-architecture i386, wine32:i386.
 set -euo pipefail
+# shellcheck source=.ci/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QOR_REALHOST_BUILD_DIR:-$here/build-realhost}"
 
 for tool in clang++ lld-link llvm-dlltool llvm-lib llvm-nm llvm-readobj llvm-undname; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: the real-host leg needs $tool (Debian packages clang, lld, llvm)"
-    exit 0
+    missing "the real-host leg needs $tool (Debian packages clang, lld, llvm)"
   fi
 done
 if [ ! -f /usr/share/mingw-w64/include/windows.h ] && [ -z "${QOR_MINGW_INCLUDE:-}" ]; then
-  echo "skipped: the real-host leg needs MinGW-w64's C headers (Debian package mingw-w64-common)"
-  exit 0
+  missing "the real-host leg needs MinGW-w64's C headers (Debian package mingw-w64-common)"
 fi
 
 # Every process of the leg works in a temporary folder of its own.

@@ -6,21 +6,21 @@
 # (the runner's tests start qorsim and check its status).
 #   QOR_SANITIZE_BUILD_DIR build folder (default build-sanitize beside the sources)
 set -euo pipefail
+# shellcheck source=.ci/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QOR_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
 
 for tool in clang clang++ cmake ninja ctest; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: the sanitizer build needs $tool (packages: clang libclang-rt-14-dev cmake ninja-build)"
-    exit 0
+    missing "the sanitizer build needs $tool (packages: clang libclang-rt-14-dev cmake ninja-build)"
   fi
 done
 probe="$(mktemp -d)"
 printf 'int main() { return 0; }\n' >"$probe/probe.cpp"
 if ! clang++ -fsanitize=address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
   rm -rf "$probe"
-  echo "skipped: clang++ cannot link the sanitizers (package: libclang-rt-14-dev)"
-  exit 0
+  missing "clang++ cannot link the sanitizers (package: libclang-rt-14-dev)"
 fi
 rm -rf "$probe"
 

@@ -16,32 +16,26 @@
 # clang, lld, llvm, mingw-w64-common, fonts-liberation, cmake, ninja-build.
 # Without CI=true a missing tool skips the leg; under CI it fails it.
 set -euo pipefail
+# shellcheck source=.ci/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 realhost="${QOR_REALHOST_BUILD_DIR:-$here/build-realhost}"
 builds="${QOR_SHIPPED_BUILD_DIR:-$here/build-shipped}"
 linux="${QOR_BUILD_DIR:-$here/build}"
 archs="${QOR_SHIPPED_ARCHS:-i686 x86_64}"
 
-missing() {
-  if [ "${CI:-}" = true ]; then
-    echo "FAILED: the shipped-module leg needs $1" >&2
-    exit 1
-  fi
-  echo "skipped: the shipped-module leg needs $1"
-  exit 0
-}
 for tool in clang++ lld-link llvm-readobj llvm-undname cmake ninja; do
-  command -v "$tool" >/dev/null || missing "$tool"
+  command -v "$tool" >/dev/null || missing "the shipped-module leg needs $tool"
 done
 wine_of() {
   local name="$1"
   if [ -x "/usr/lib/wine/$name" ]; then echo "/usr/lib/wine/$name"; else command -v "$name" || true; fi
 }
 for arch in $archs; do
-  command -v "$arch-w64-mingw32-g++" >/dev/null || missing "$arch-w64-mingw32-g++ (g++-mingw-w64-${arch//_/-})"
+  command -v "$arch-w64-mingw32-g++" >/dev/null || missing "the shipped-module leg needs $arch-w64-mingw32-g++ (g++-mingw-w64-${arch//_/-})"
   case "$arch" in
-    i686) [ -n "$(wine_of wine)" ] || missing "32-bit Wine (wine32:i386)" ;;
-    x86_64) [ -n "$(wine_of wine64)" ] || missing "wine64" ;;
+    i686) [ -n "$(wine_of wine)" ] || missing "the shipped-module leg needs 32-bit Wine (wine32:i386)" ;;
+    x86_64) [ -n "$(wine_of wine64)" ] || missing "the shipped-module leg needs wine64" ;;
   esac
 done
 

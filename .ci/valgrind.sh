@@ -6,13 +6,14 @@
 # ("# qorsim: run SCENARIO [OPTIONS...]"), plus the bundled demo.
 #   QOR_VALGRIND_BUILD_DIR build folder (default build-valgrind beside the sources)
 set -euo pipefail
+# shellcheck source=.ci/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QOR_VALGRIND_BUILD_DIR:-$here/build-valgrind}"
 
 for tool in valgrind cmake ninja c++; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: the memcheck run needs $tool (packages: valgrind cmake ninja-build g++)"
-    exit 0
+    missing "the memcheck run needs $tool (packages: valgrind cmake ninja-build g++)"
   fi
 done
 

@@ -7,25 +7,24 @@
 #   .ci/windows.sh            build folder build-windows/ (QOR_WINDOWS_BUILD_DIR)
 # Needs: g++-mingw-w64-x86-64, wine64, fonts-liberation, cmake, ninja-build.
 set -euo pipefail
+# shellcheck source=.ci/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QOR_WINDOWS_BUILD_DIR:-$here/build-windows}"
 mingw=x86_64-w64-mingw32
 
 if ! command -v "$mingw-g++" >/dev/null; then
-  echo "skipped: the Windows leg needs $mingw-g++ (Debian package g++-mingw-w64-x86-64)"
-  exit 0
+  missing "the Windows leg needs $mingw-g++ (Debian package g++-mingw-w64-x86-64)"
 fi
 wine="$(command -v wine64 || true)"
 # Debian's wine64 keeps its loader out of PATH.
 if [ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64; fi
 if [ -z "$wine" ]; then
-  echo "skipped: the Windows leg needs wine64 (Debian package wine64)"
-  exit 0
+  missing "the Windows leg needs wine64 (Debian package wine64)"
 fi
 objdump="$(command -v "$mingw-objdump" || true)"
 if [ -z "$objdump" ]; then
-  echo "skipped: the Windows leg needs $mingw-objdump (Debian package binutils-mingw-w64-x86-64)"
-  exit 0
+  missing "the Windows leg needs $mingw-objdump (Debian package binutils-mingw-w64-x86-64)"
 fi
 
 # GDI under Wine draws with the system's fonts (fontconfig): without any,

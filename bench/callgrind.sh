@@ -13,8 +13,9 @@ sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(1000 10000)
 
 if ! command -v valgrind >/dev/null; then
-  echo "skipped: valgrind is not installed"
-  exit 0
+  # shellcheck source=.ci/missing.sh
+  source "$(dirname "${BASH_SOURCE[0]}")/../.ci/missing.sh"
+  missing "the instruction counts need valgrind"
 fi
 if [ ! -x "$build/qor_frames" ]; then
   echo "no $build/qor_frames: build first (it comes with Google Benchmark)" >&2
