@@ -143,14 +143,6 @@ void Mechanisms::Step(VESSEL& base, double dt, int selectedPad) {
   }
 }
 
-DoorState Mechanisms::State(Mechanism m) const {
-  return m >= Mechanism::PadLift1 && m < Mechanism::Count ? state_[Index(m)] : DoorState::Closed;
-}
-
-double Mechanisms::Position(Mechanism m) const {
-  return m >= Mechanism::PadLift1 && m < Mechanism::Count ? position_[Index(m)] : 0.0;
-}
-
 void Mechanisms::LiftPositions(double lifts[layout::kPadCount]) const {
   static_assert(layout::kPadCount == 5, "five lifts");
   for (int pad = 0; pad < layout::kPadCount; ++pad)

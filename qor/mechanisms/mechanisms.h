@@ -73,13 +73,17 @@ class Mechanisms {
   // it is the selected pad, and its lift only through its open hatch.
   void Step(VESSEL& base, double dt, int selectedPad);
 
-  DoorState State(Mechanism m) const;
+  DoorState State(Mechanism m) const {
+    return Known(m) ? state_[static_cast<int>(m)] : DoorState::Closed;
+  }
   // 0 fully closed or down, 1 fully open or up.
-  double Position(Mechanism m) const;
+  double Position(Mechanism m) const { return Known(m) ? position_[static_cast<int>(m)] : 0.0; }
   // The five lifts, pads 1 to 5, for the pad points that follow them.
   void LiftPositions(double lifts[layout::kPadCount]) const;
 
  private:
+  static bool Known(Mechanism m) { return m >= Mechanism::PadLift1 && m < Mechanism::Count; }
+
   DoorState state_[kMechanismCount] = {};
   double position_[kMechanismCount] = {};
   UINT animationIds_[layout::kAnimationCount] = {};
