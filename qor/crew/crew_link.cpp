@@ -9,32 +9,32 @@ namespace qor {
 
 namespace {
 
-CrewLink g_crewLinks[kCrewLinkCount] = {};
+CrewLink gCrewLinks[kCrewLinkCount] = {};
 // Next index a successful Bind takes, 0, 1, 2 ... in binding order.
-int g_nextCrewLink = 0;
+int gNextCrewLink = 0;
 // Records whose base is gone. They are handed out again only once every
 // record has been handed out once: a process that loads scenario after
 // scenario would otherwise run out of records, and its later bases of crew.
-bool g_crewLinkReleased[kCrewLinkCount] = {};
-CrewExchangeRecord g_exchangeRecord = {};
+bool gCrewLinkReleased[kCrewLinkCount] = {};
+CrewExchangeRecord gExchangeRecord = {};
 
 }  // namespace
 
-CrewExchangeRecord& SharedExchangeRecord() { return g_exchangeRecord; }
+CrewExchangeRecord& SharedExchangeRecord() { return gExchangeRecord; }
 
 CrewLink* CrewLinkAt(int index) {
   if (index < 0 || index >= kCrewLinkCount) return nullptr;
-  return &g_crewLinks[index];
+  return &gCrewLinks[index];
 }
 
-int CrewLinksHandedOut() { return g_nextCrewLink; }
+int CrewLinksHandedOut() { return gNextCrewLink; }
 
 // Hands out the next record of the table, then records given back; -1 once
 // all are in use.
 int CrewLinkNextFree() {
-  if (g_nextCrewLink < kCrewLinkCount) return g_nextCrewLink;
+  if (gNextCrewLink < kCrewLinkCount) return gNextCrewLink;
   for (int i = 0; i < kCrewLinkCount; ++i) {
-    if (g_crewLinkReleased[i]) return i;
+    if (gCrewLinkReleased[i]) return i;
   }
   return -1;
 }
@@ -42,18 +42,18 @@ int CrewLinkNextFree() {
 void CrewLinkTake() {
   const int index = CrewLinkNextFree();
   if (index < 0) return;
-  if (index == g_nextCrewLink) {
-    ++g_nextCrewLink;
+  if (index == gNextCrewLink) {
+    ++gNextCrewLink;
   } else {
-    g_crewLinkReleased[index] = false;
+    gCrewLinkReleased[index] = false;
   }
 }
 
 void CrewLinkRelease(int index) {
   if (index < 0 || index >= kCrewLinkCount) return;
   // Nothing of the gone base may linger for the next one.
-  std::memset(&g_crewLinks[index], 0, sizeof g_crewLinks[index]);
-  g_crewLinkReleased[index] = true;
+  std::memset(&gCrewLinks[index], 0, sizeof gCrewLinks[index]);
+  gCrewLinkReleased[index] = true;
 }
 
 void CrewLink::Reset(OBJHANDLE owner) {

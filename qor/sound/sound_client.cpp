@@ -62,11 +62,11 @@ Fn EntryAs(FARPROC entry) {
   return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(entry));
 }
 
-SoundClient soundClient;
+SoundClient gSoundClient;
 
 }  // namespace
 
-SoundClient& TheSoundClient() { return soundClient; }
+SoundClient& TheSoundClient() { return gSoundClient; }
 
 int SoundClient::ConnectToOrbiterSoundDLL3(OBJHANDLE vessel) {
   if (vessel == nullptr) {
