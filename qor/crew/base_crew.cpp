@@ -86,8 +86,7 @@ int BaseCrew::EvaSelected() {
   return roster_.EvaOrTransfer(name);
 }
 
-void BaseCrew::ReportArrivals(MessageLine& message) {
-  if (!roster_.ArrivalsPossible()) return;
+void BaseCrew::TakeArrivals(MessageLine& message) {
   const int arrived = roster_.ProcessArrivals();
   if (arrived != kArrivalWalkedIn && arrived != kArrivalTransferredIn) return;
   const char* name = roster_.LastEnteredName();
@@ -100,8 +99,7 @@ void BaseCrew::ReportArrivals(MessageLine& message) {
   }
 }
 
-void BaseCrew::ReportReturnedCrew(MessageLine& message, double simdt) {
-  if (!roster_.HasPendingTransfer()) return;
+void BaseCrew::TrackReturn(MessageLine& message, double simdt) {
   if (roster_.TrackPendingTransfer(simdt) != 1) return;
   const char* name = roster_.LastEnteredName();
   message.Write("%s \"%s\" aged %i came back aboard, the transfer did not arrive",

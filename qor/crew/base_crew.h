@@ -39,12 +39,19 @@ class BaseCrew {
 
   // The frame's crew stages, in this order: arrivals; a member of a transfer
   // that can no longer arrive, back aboard; a crash that kills all aboard.
-  void ReportArrivals(MessageLine& message);
-  void ReportReturnedCrew(MessageLine& message, double simdt);
+  // Most frames have neither: the checks are here, so that they cost no call.
+  void ReportArrivals(MessageLine& message) {
+    if (roster_.ArrivalsPossible()) TakeArrivals(message);
+  }
+  void ReportReturnedCrew(MessageLine& message, double simdt) {
+    if (roster_.HasPendingTransfer()) TrackReturn(message, simdt);
+  }
   void CheckForCrash(const VESSEL& base, MessageLine& message);
 
  private:
   void ApplyAirlock();
+  void TakeArrivals(MessageLine& message);
+  void TrackReturn(MessageLine& message, double simdt);
 
   CrewManager roster_;
   int32_t selectedSlot_ = 0;

@@ -143,10 +143,4 @@ void Mechanisms::Step(VESSEL& base, double dt, int selectedPad) {
   }
 }
 
-void Mechanisms::LiftPositions(double lifts[layout::kPadCount]) const {
-  static_assert(layout::kPadCount == 5, "five lifts");
-  for (int pad = 0; pad < layout::kPadCount; ++pad)
-    lifts[pad] = position_[Index(Of(Mechanism::PadLift1, pad))];
-}
-
 }  // namespace qor

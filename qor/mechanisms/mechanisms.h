@@ -79,7 +79,11 @@ class Mechanisms {
   // 0 fully closed or down, 1 fully open or up.
   double Position(Mechanism m) const { return Known(m) ? position_[static_cast<int>(m)] : 0.0; }
   // The five lifts, pads 1 to 5, for the pad points that follow them.
-  void LiftPositions(double lifts[layout::kPadCount]) const;
+  void LiftPositions(double lifts[layout::kPadCount]) const {
+    static_assert(layout::kPadCount == 5 && static_cast<int>(Mechanism::PadLift1) == 0,
+                  "five lifts, first in line");
+    for (int pad = 0; pad < layout::kPadCount; ++pad) lifts[pad] = position_[pad];
+  }
 
  private:
   static bool Known(Mechanism m) { return m >= Mechanism::PadLift1 && m < Mechanism::Count; }
