@@ -1,13 +1,11 @@
+// The script commands themselves: one function per line of the table
+// (line_table.cpp), each driving or reading the world as the host does.
 #include "commands.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <sstream>
 
 #if !defined(_WIN32)
@@ -15,8 +13,10 @@
 #include <unistd.h>
 #endif
 
+#include "file_policy.h"
+#include "format.h"
 #include "keys.h"
-#include "module_checks.h"
+#include "line_table.h"
 #include "picture.h"
 #include "record.h"
 #include "sound_probe.h"
@@ -28,91 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ---------------------------------------------------------------- helpers
-
 sim::World& W() { return sim::World::Get(); }
-
-bool ParseNumber(const std::string& s, double* v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  double d = std::strtod(s.c_str(), &end);
-  if (*end != 0 || !std::isfinite(d)) return false;
-  *v = d;
-  return true;
-}
-
-// Beyond the range of long long, the value saturates, so that every range
-// check below refuses it.
-bool ParseInteger(const std::string& s, long long* v) {
-  if (s.empty()) return false;
-  bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-  char* end = nullptr;
-  long long n = std::strtoll(s.c_str(), &end, hex ? 16 : 10);
-  if (*end != 0) return false;
-  *v = n;
-  return true;
-}
-
-// The integer kinds of the command table and the values each may take:
-// what the host takes the value as.
-struct IntegerRange {
-  char kind;
-  long long least, most;
-  const char* says;
-};
-const IntegerRange kIntegerRanges[] = {
-    {'i', INT32_MIN, INT32_MAX, "an integer here is from -2147483648 to 2147483647"},
-    {'p', 0, INT32_MAX, "a docking port is from 0 to 2147483647"},
-    {'o', 1, INT32_MAX, "it counts from 1 to 2147483647"},
-    {'c', 0, UINT32_MAX, "a colour is from 0 to 0xFFFFFFFF"},
-};
-
-const IntegerRange* RangeOf(char kind) {
-  for (const IntegerRange& r : kIntegerRanges)
-    if (r.kind == kind) return &r;
-  return nullptr;
-}
-
-// The base's moving parts by name, beside the animation numbers the host
-// counts (the N-th animation the base creates): lifts, pad door leaves,
-// hatch leaves, airlock doors, the main door's three parts.
-struct NamedAnimation {
-  std::string name;
-  int number;
-};
-
-const std::vector<NamedAnimation>& NamedAnimations() {
-  static const std::vector<NamedAnimation> names = [] {
-    std::vector<NamedAnimation> n;
-    for (int pad = 1; pad <= 5; ++pad) {
-      const std::string p = "pad" + std::to_string(pad);
-      n.push_back({p + ".lift", pad});
-      n.push_back({p + ".doors", 6 + 2 * (pad - 1)});
-      n.push_back({p + ".doors.b", 7 + 2 * (pad - 1)});
-      n.push_back({p + ".hatch", 16 + 2 * (pad - 1)});
-      n.push_back({p + ".hatch.b", 17 + 2 * (pad - 1)});
-    }
-    for (int airlock = 1; airlock <= 5; ++airlock)
-      n.push_back({"airlock" + std::to_string(airlock) + ".door", 25 + airlock});
-    n.push_back({"main.door", 31});
-    n.push_back({"main.door.stage1", 32});
-    n.push_back({"main.door.left", 33});
-    return n;
-  }();
-  return names;
-}
-
-const NamedAnimation* AnimationNamed(const std::string& name) {
-  for (const NamedAnimation& n : NamedAnimations())
-    if (n.name == name) return &n;
-  return nullptr;
-}
-
-std::string AnimationName(int number) {
-  for (const NamedAnimation& n : NamedAnimations())
-    if (n.number == number) return n.name;
-  return "";
-}
 
 const char kBaseClass[] = "QOR";
 
@@ -128,41 +44,6 @@ long long Int(const Token& t) {
   return v;
 }
 
-std::string Fmt(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10g", v == 0 ? 0.0 : v);
-  return buf;
-}
-
-std::string Exact(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
-
-std::string Fmt(const VECTOR3& v) {
-  return "(" + Fmt(v.x) + ", " + Fmt(v.y) + ", " + Fmt(v.z) + ")";
-}
-
-std::string Exact(const VECTOR3& v) {
-  return "(" + Exact(v.x) + ", " + Exact(v.y) + ", " + Exact(v.z) + ")";
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') q += '\\';
-    q += c;
-  }
-  return q + "\"";
-}
-
-std::string Hex(unsigned v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%06X", v);
-  return buf;
-}
-
 VECTOR3 Vec(const std::vector<Token>& a, size_t i) {
   return {Num(a[i]), Num(a[i + 1]), Num(a[i + 2])};
 }
@@ -171,130 +52,11 @@ bool Near(const VECTOR3& a, const VECTOR3& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
 }
 
-std::string Count(size_t n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-Outcome Done(const std::string& text) { return {Outcome::Done, text, {}}; }
-Outcome Failed(const std::string& text) { return {Outcome::Failed, text, {}}; }
-Outcome Error(const std::string& text) { return {Outcome::Error, text, {}}; }
-Outcome Check(bool held, const std::string& ok, const std::string& failed) {
-  return held ? Done("ok, " + ok) : Failed(failed);
-}
-
 // A vessel named by an argument; an unknown name is an error of the script.
 bool Vessel(const Token& t, OBJHANDLE* h, Outcome* error) {
   *h = W().VesselByName(t.text);
   if (*h) return true;
   *error = Error("no vessel named " + Quote(t.text));
-  return false;
-}
-
-// A path as the file system resolves it: links followed, ".." taken out and,
-// where file names are blind to case, in one case.
-std::string Resolved(const fs::path& p) {
-  std::error_code ec;
-  fs::path r = fs::weakly_canonical(p, ec);
-  std::string text = (ec ? p.lexically_normal() : r).generic_string();
-#if defined(_WIN32)
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-#endif
-  return text;
-}
-
-// A file of the working folder named Windows-style or with '/'; `inside`,
-// when asked for, is the path relative to the folder.
-bool FolderPath(const Session& s, const Token& t, std::string* path, Outcome* error,
-                std::string* inside = nullptr) {
-  std::string rel = t.text;
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  fs::path p = fs::path(rel).lexically_normal();
-  bool escapes = rel.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory() ||
-                 (!p.empty() && *p.begin() == "..");
-  // Nor may a link lead out of it.
-  const fs::path full = fs::path(s.folder) / p;
-  const std::string folder = Resolved(s.folder), resolved = Resolved(full);
-  if (resolved.compare(0, folder.size(), folder) != 0 ||
-      (resolved.size() > folder.size() && resolved[folder.size()] != '/'))
-    escapes = true;
-  if (escapes) {
-    *error = Error("file " + Quote(t.text) + " must lie inside the working folder");
-    return false;
-  }
-  *path = full.string();
-  if (inside) *inside = p.generic_string();
-  return true;
-}
-
-// What the run depends on at `path`, or empty: the class modules (any file
-// modules/*.dll, as the host may load one at any time), the sound add-on, the
-// crew add-on's files, the scenario and the script. Names are compared as the
-// host's Windows folder compares them, blind to letter case.
-std::string RunDependsOn(const Session& s, const std::string& path) {
-  const std::string key = FolderKey(s.folder, path), library = LibraryAt(key);
-  if (!library.empty()) return library + " of the run";
-  std::error_code ec;
-  for (const RunFile& f : s.runFiles)
-    if (FolderKey(s.folder, f.path) == key || fs::equivalent(path, f.path, ec)) return f.what;
-  return "";
-}
-
-// A name for a file to be renamed into place, not yet taken in `dir`; empty
-// when none is free.
-std::string UnusedName(const fs::path& dir, const std::string& stem) {
-  std::error_code ec;
-  for (int n = 0; n < 100; ++n) {
-    const fs::path candidate = dir / (stem + "-" + std::to_string(n) + ".tmp");
-    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate.string();
-  }
-  return "";
-}
-
-// A file a line writes: inside the working folder, and none the run depends on.
-bool FileToWrite(const Session& s, const Token& t, const char* doing, std::string* path,
-                 std::string* inside, Outcome* error) {
-  if (!FolderPath(s, t, path, error, inside)) return false;
-  const std::string what = RunDependsOn(s, *path);
-  if (what.empty()) return true;
-  *error = Error(std::string("cannot ") + doing + " " + Quote(t.text) + ": it is " + what +
-                 ", which no line may write over");
-  return false;
-}
-
-// Whether a line's file is there. Anything but a plain file or nothing (a
-// folder, or a path the system will not look at) is an error of the script.
-bool LookAtFile(const Session& s, const Token& t, std::string* path, bool* there, Outcome* error,
-                std::string* inside = nullptr) {
-  std::string why;
-  if (!FolderPath(s, t, path, error, inside)) return false;
-  switch (KindOf(*path, &why)) {
-    case FileKind::File:
-      *there = true;
-      return true;
-    case FileKind::Missing:
-      *there = false;
-      return true;
-    case FileKind::Folder:
-      *error = Error(Quote(t.text) + " is a folder, not a file");
-      return false;
-    case FileKind::Other:
-      *error = Error(Quote(t.text) + " is not a plain file");
-      return false;
-    case FileKind::Unknown:
-      break;
-  }
-  *error = Error("cannot look at " + Quote(t.text) + ": " + why);
-  return false;
-}
-
-// A file a line reads, whole. A missing file is for the line to judge:
-// *there is false and nothing is read.
-bool FileToRead(const Session& s, const Token& t, std::string* bytes, bool* there, Outcome* error) {
-  std::string path, why;
-  if (!LookAtFile(s, t, &path, there, error)) return false;
-  if (!*there || ReadWholeFile(path, bytes, &why)) return true;
-  *error = Error("cannot read " + Quote(t.text) + ": " + why);
   return false;
 }
 
@@ -325,6 +87,8 @@ KeyPress Key(const Token& t) {
   ParseKey(t.text, &k, &unused);
   return k;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- driving the world
 
@@ -400,20 +164,6 @@ Outcome CmdVspeed(Session&, const std::vector<Token>& a) {
 }
 
 // A file the script wrote, noted so that the run can say where it went, and
-// with --out copied beside the caller as soon as it is written.
-Outcome Written(Session& s, const std::string& path, const Token& named, Outcome o) {
-  s.written.push_back(named.text);
-  if (s.out.empty()) return o;
-  const fs::path inside = fs::path(path).lexically_relative(s.folder);
-  const fs::path copy = fs::path(s.out) / inside;
-  std::error_code ec;
-  fs::create_directories(copy.parent_path(), ec);
-  CopyOver(path, copy.string(), &ec);
-  if (ec) return Error("cannot copy " + named.text + " to " + copy.string() + ": " + ec.message());
-  o.text += "; copied to " + (fs::path(s.outGiven) / inside).generic_string();
-  return o;
-}
-
 Outcome CmdSave(Session& s, const std::vector<Token>& a) {
   std::string path, rel, error;
   Outcome e;
@@ -481,8 +231,7 @@ Outcome CmdPicture(Session& s, const std::vector<Token>& a) {
 }
 
 bool CheckPictureName(const std::vector<Token>& a, std::string* error) {
-  const std::string& f = a[0].text;
-  if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0) return true;
+  if (IsSvgName(a[0].text)) return true;
   *error = "the picture is an SVG file: its name ends in .svg";
   return false;
 }
@@ -602,6 +351,8 @@ Outcome CmdPrintSounds(Session& s, const std::vector<Token>&) {
 
 // ---------------------------------------------------------------- expect
 
+namespace {
+
 // The debug line after a `frame 0`, found in a copy of the process that
 // works in a copy of the folder, so that the run itself is not moved on.
 // False where it cannot be told.
@@ -652,6 +403,8 @@ bool DebugLineAfterAFrame(double step, std::string* line) {
   return done;
 #endif
 }
+
+}  // namespace
 
 Outcome CmdExpectDebug(Session&, const std::vector<Token>& a) {
   std::string seen = W().DebugLine();
@@ -709,6 +462,7 @@ Outcome CmdExpectAnim(Session&, const std::vector<Token>& a) {
       std::fabs(v - Num(a[2])) <= 1e-9, what + " at " + Fmt(v),
       what + " of " + W().NameOf(h) + " stands at " + Exact(v) + ", expected " + a[2].text);
 }
+namespace {
 
 // The roster as the vessel's saved scenario block gives it: the host's view.
 std::vector<std::string> SavedCrew(OBJHANDLE h, std::vector<std::string>* transfers) {
@@ -750,6 +504,8 @@ std::string CrewList(const std::vector<std::string>& tokens) {
   for (const std::string& t : tokens) list += (list.empty() ? "" : " ") + t;
   return list;
 }
+
+}  // namespace
 
 Outcome CmdPrintCrew(Session&, const std::vector<Token>& a) {
   OBJHANDLE h;
@@ -993,193 +749,10 @@ Outcome CmdExpectKeyUp(Session&, const std::vector<Token>& a) {
       "the release of " + k.name + " returned " + std::to_string(up) + ", expected " + a[1].text);
 }
 
-// ---------------------------------------------------------------- the table
-
-const std::vector<Command> kCommands = {
-    {"key", "k", "key NAME", CmdKey, nullptr},
-    {"run", "n", "run SECONDS", CmdRun, nullptr},
-    {"frame", "n?", "frame [SECONDS]", CmdFrame, nullptr},
-    {"focus", "w", "focus VESSEL", CmdFocus, nullptr},
-    {"place", "wwnnn", "place VESSEL BASE X Y Z", CmdPlace, nullptr},
-    {"spawn", "wwwnnnt*", "spawn CLASS NAME BASE X Y Z [\"LINE\" ...]", CmdSpawn, nullptr},
-    {"ground", "ws", "ground VESSEL on|off", CmdGround, nullptr},
-    {"vspeed", "wn", "vspeed VESSEL V", CmdVspeed, nullptr},
-    {"save", "w", "save FILE", CmdSave, nullptr},
-    {"load", "w", "load FILE", CmdLoad, nullptr},
-    {"dock", "wpwp", "dock VESSEL PORT OTHER PORT", CmdDock, nullptr},
-    {"picture", "w", "picture FILE.svg", CmdPicture, CheckPictureName},
-    {"print debug", "", "print debug", CmdPrintDebug, nullptr},
-    {"print hud", "", "print hud", CmdPrintHud, nullptr},
-    {"print anims", "w", "print anims VESSEL", CmdPrintAnims, nullptr},
-    {"print crew", "w", "print crew VESSEL", CmdPrintCrew, nullptr},
-    {"print attachments", "w", "print attachments VESSEL", CmdPrintAttachments, nullptr},
-    {"print beacons", "w", "print beacons VESSEL", CmdPrintBeacons, nullptr},
-    {"print camera", "w", "print camera VESSEL", CmdPrintCamera, nullptr},
-    {"print vessels", "", "print vessels", CmdPrintVessels, nullptr},
-    {"print mass", "w", "print mass VESSEL", CmdPrintMass, nullptr},
-    {"print record", "w", "print record PATH", CmdPrintRecord, nullptr},
-    {"print sounds", "", "print sounds", CmdPrintSounds, nullptr},
-    {"expect debug", "t", "expect debug \"TEXT\"", CmdExpectDebug, nullptr},
-    {"expect hud", "iitc?", "expect hud X Y \"TEXT\" [COLOUR]", CmdExpectHud, nullptr},
-    {"expect anim", "wmn", "expect anim VESSEL N|PART VALUE", CmdExpectAnim, nullptr},
-    {"expect crew", "wa*", "expect crew VESSEL [ROLE-NAME-AGE-PULSE-WEIGHT ...]", CmdExpectCrew,
-     nullptr},
-    {"expect attached", "www", "expect attached VESSEL ID CHILD", CmdExpectAttached, nullptr},
-    {"expect point", "wwnnn", "expect point VESSEL ID X Y Z", CmdExpectPoint, nullptr},
-    {"expect beacon", "wos", "expect beacon VESSEL N on|off", CmdExpectBeacon, nullptr},
-    {"expect camera", "wnnnnnn", "expect camera VESSEL X Y Z DX DY DZ", CmdExpectCamera, nullptr},
-    {"expect vessel", "w", "expect vessel NAME", CmdExpectVessel, nullptr},
-    {"expect novessel", "w", "expect novessel NAME", CmdExpectNoVessel, nullptr},
-    {"expect mass", "wn", "expect mass VESSEL KG", CmdExpectMass, nullptr},
-    {"expect record", "wwa", "expect record PATH FIELD VALUE", CmdExpectRecord, CheckRecordValue},
-    {"expect file", "w", "expect file PATH", CmdExpectFile, nullptr},
-    {"expect nofile", "w", "expect nofile PATH", CmdExpectNoFile, nullptr},
-    {"expect status", "wwnnnnnn", "expect status VESSEL BASE X Y Z VX VY VZ", CmdExpectStatus,
-     nullptr},
-    {"expect lockparams", "wwnnnnnnnnn", "expect lockparams VESSEL ID PX PY PZ DX DY DZ RX RY RZ",
-     CmdExpectLockParams, nullptr},
-    {"expect line", "wt", "expect line FILE \"TEXT\"", CmdExpectLine, nullptr},
-    {"expect sound", "t", "expect sound \"CALL ARGS\"", CmdExpectSound, nullptr},
-    {"expect nosound", "", "expect nosound", CmdExpectNoSound, nullptr},
-    {"expect key", "ki", "expect key NAME RESULT", CmdExpectKey, nullptr},
-    {"expect keyup", "ki", "expect keyup NAME RESULT", CmdExpectKeyUp, nullptr},
-    {"expect loadhook", "w", "expect loadhook CLASS", CmdExpectLoadHook, nullptr},
-    {"expect moduleversion", "wi", "expect moduleversion CLASS N", CmdExpectModuleVersion, nullptr},
-    {"expect unload", "w", "expect unload CLASS", CmdExpectUnload, nullptr},
-};
-
-bool CheckKind(char kind, const Token& t, std::string* error) {
-  long long i;
-  double d;
-  KeyPress k;
-  switch (kind) {
-    case 'w':
-    case 'a':
-      return true;
-    case 'n':
-      if (!t.quoted && ParseNumber(t.text, &d)) return true;
-      *error = "'" + t.text + "' is not a number";
-      return false;
-    case 'i':
-    case 'p':
-    case 'o':
-    case 'c': {
-      if (t.quoted || !ParseInteger(t.text, &i)) {
-        *error = "'" + t.text + "' is not an integer";
-        return false;
-      }
-      const IntegerRange* range = RangeOf(kind);
-      if (i >= range->least && i <= range->most) return true;
-      *error = "'" + t.text + "' is out of range (" + range->says + ")";
-      return false;
-    }
-    case 'm':
-      // An animation number, or a part of the base by name.
-      if (!t.quoted && AnimationNamed(t.text)) return true;
-      if (!t.quoted && !ParseInteger(t.text, &i)) {
-        *error = "'" + t.text +
-                 "' is neither an animation number nor a part of the base (pad1.lift, "
-                 "pad1.doors, pad1.doors.b, pad1.hatch, pad1.hatch.b, ... pad5, airlock1.door "
-                 "... airlock5.door, main.door, main.door.stage1, main.door.left)";
-        return false;
-      }
-      return CheckKind('o', t, error);
-    case 't':
-      if (t.quoted) return true;
-      *error = "'" + t.text + "' must be a text in double quotes";
-      return false;
-    case 's':
-      if (!t.quoted && (t.text == "on" || t.text == "off")) return true;
-      *error = "'" + t.text + "' must be on or off";
-      return false;
-    case 'k':
-      return ParseKey(t.text, &k, error);
-  }
-  *error = "bad argument kind";
-  return false;
-}
-
-}  // namespace
-
-const std::vector<Command>& Commands() { return kCommands; }
-
 std::vector<std::string> TakeSounds(Session& s) {
   std::vector<std::string> fresh = probe::TakeSoundCalls();
   for (const std::string& call : fresh) s.sounds.push_back(call);
   return fresh;
-}
-
-const Command* FindCommand(const std::vector<Token>& words, size_t* used) {
-  if (words.empty() || words[0].quoted) return nullptr;
-  std::string two = words.size() > 1 && !words[1].quoted ? words[0].text + " " + words[1].text : "";
-  for (const Command& c : kCommands)
-    if (!two.empty() && two == c.name) {
-      *used = 2;
-      return &c;
-    }
-  for (const Command& c : kCommands)
-    if (words[0].text == c.name) {
-      *used = 1;
-      return &c;
-    }
-  return nullptr;
-}
-
-bool CheckArguments(const Command& command, const std::vector<Token>& args, std::string* error) {
-  size_t at = 0;
-  for (const char* p = command.args; *p; ++p) {
-    char kind = *p;
-    char repeat = p[1] == '?' || p[1] == '*' ? *++p : 0;
-    if (at >= args.size()) {
-      if (repeat) continue;
-      *error = "too few arguments";
-      return false;
-    }
-    do {
-      if (!CheckKind(kind, args[at], error)) return false;
-      ++at;
-    } while (repeat == '*' && at < args.size());
-  }
-  if (at < args.size()) {
-    *error = "too many arguments, from '" + args[at].text + "' on";
-    return false;
-  }
-  return !command.check || command.check(args, error);
-}
-
-Outcome RunLine(Session& session, const ScriptLine& line) {
-  size_t used = 0;
-  const Command* command = FindCommand(line.words, &used);
-  if (!command) return Error("unknown line");
-  std::vector<Token> args(line.words.begin() + static_cast<long>(used), line.words.end());
-
-  std::vector<OBJHANDLE> before = W().Vessels();
-  std::map<OBJHANDLE, std::string> names;
-  for (OBJHANDLE h : before) names[h] = W().NameOf(h);
-  std::string debug = W().DebugLine();
-  bool replaces_world = command->run == CmdLoad;
-
-  Outcome o = command->run(session, args);
-  if (o.kind == Outcome::Error) return o;
-
-  // What else the line changed, as the host sees it.
-  std::string also;
-  if (!replaces_world) {
-    std::vector<OBJHANDLE> after = W().Vessels();
-    std::set<OBJHANDLE> old(before.begin(), before.end()), now(after.begin(), after.end());
-    for (OBJHANDLE h : after)
-      if (!old.count(h)) also += "; vessel " + W().NameOf(h) + " (" + W().ClassOf(h) + ") created";
-    for (OBJHANDLE h : before)
-      if (!now.count(h)) also += "; vessel " + names[h] + " deleted";
-  }
-  if (debug != W().DebugLine()) also += "; debug line " + Quote(W().DebugLine());
-  std::vector<std::string> sounds = TakeSounds(session);
-  if (sounds.size() > 3)
-    also += "; " + Count(sounds.size(), "sound call") + " (print sounds lists them)";
-  else
-    for (const std::string& call : sounds) also += "; sound " + call;
-  o.text += also;
-  return o;
 }
 
 }  // namespace qorsim

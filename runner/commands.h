@@ -1,64 +1,71 @@
-// The script commands of qorsim: one table, one function per command.
+// The script commands themselves, one function each; the table of lines
+// (line_table.h) names them, with their arguments' kinds and grammar. Each
+// takes the line's arguments, already checked against those kinds.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "script.h"
-#include "working_folder.h"
-#include "world.h"
+#include "session.h"
 
 namespace qorsim {
 
-// What the runner knows across lines of one run.
-struct Session {
-  double step = 0.02;                // default frame length, seconds
-  sim::HudFont font;                 // font of the HUD surface
-  std::string folder;                // the working folder (absolute)
-  std::deque<std::string> sounds;    // sound add-on calls not yet checked
-  std::vector<RunFile> runFiles;     // files of the folder no line may write over
-  std::string out;                   // --out: where saved files and pictures are copied (absolute)
-  std::string outGiven;              // the same as the caller named it
-  std::vector<std::string> written;  // saved files and pictures, as the script named them
-};
+// Driving the world, saving and loading it, drawing it.
+Outcome CmdKey(Session& session, const std::vector<Token>& args);
+Outcome CmdRun(Session& session, const std::vector<Token>& args);
+Outcome CmdFrame(Session& session, const std::vector<Token>& args);
+Outcome CmdFocus(Session& session, const std::vector<Token>& args);
+Outcome CmdPlace(Session& session, const std::vector<Token>& args);
+Outcome CmdSpawn(Session& session, const std::vector<Token>& args);
+Outcome CmdGround(Session& session, const std::vector<Token>& args);
+Outcome CmdVspeed(Session& session, const std::vector<Token>& args);
+Outcome CmdSave(Session& session, const std::vector<Token>& args);
+Outcome CmdLoad(Session& session, const std::vector<Token>& args);
+Outcome CmdDock(Session& session, const std::vector<Token>& args);
+Outcome CmdPicture(Session& session, const std::vector<Token>& args);
 
-// The result of one command.
-struct Outcome {
-  enum Kind { Done, Failed, Error };
-  Kind kind = Done;
-  std::string text;                 // for the transcript, or what failed and why
-  std::vector<std::string> detail;  // further transcript lines (print output)
-};
+// Lines that print what the host shows.
+Outcome CmdPrintDebug(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintHud(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintAnims(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintAttachments(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintBeacons(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintCamera(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintVessels(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintMass(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintRecord(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintSounds(Session& session, const std::vector<Token>& args);
+Outcome CmdPrintCrew(Session& session, const std::vector<Token>& args);
 
-// Argument kinds of the command table, one letter per argument:
-//   w word or quoted name   n number   t quoted text   s on|off   k key name
-//   a any token; integers (decimal or 0x), each kind with its range:
-//   i a 32-bit int   p a docking port (0-based)   o a 1-based index
-//   c a COLORREF   m an animation number (1-based) or a part of the base by name
-// A `?` after a letter makes that argument optional; a `*` repeats it.
-struct Command {
-  const char* name;     // one or two words: "run", "expect anim"
-  const char* args;     // argument kinds
-  const char* grammar;  // as the README shows it
-  Outcome (*run)(Session&, const std::vector<Token>&);
-  // Further checks of the arguments at parse time; null when the kinds suffice.
-  bool (*check)(const std::vector<Token>&, std::string*);
-};
+// Expectations: a line that fails stops the script with status 1.
+Outcome CmdExpectDebug(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectHud(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectAnim(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectCrew(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectAttached(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectPoint(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectBeacon(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectCamera(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectVessel(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectNoVessel(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectMass(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectRecord(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectFile(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectNoFile(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectStatus(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectLockParams(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectLine(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectSound(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectNoSound(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectKey(Session& session, const std::vector<Token>& args);
+Outcome CmdExpectKeyUp(Session& session, const std::vector<Token>& args);
 
-const std::vector<Command>& Commands();
-
-// The command a line names (its first one or two words), or null. `used`
-// tells how many words the name took.
-const Command* FindCommand(const std::vector<Token>& words, size_t* used);
-
-// Checks a line's arguments against its command; the message has no location.
-bool CheckArguments(const Command& command, const std::vector<Token>& args, std::string* error);
+// Checks of arguments beyond their kinds, at parse time.
+bool CheckPictureName(const std::vector<Token>& args, std::string* error);  // picture FILE.svg
+bool CheckRecordValue(const std::vector<Token>& args, std::string* error);  // expect record
 
 // Sound add-on calls made since the last look; they join the unchecked ones.
 std::vector<std::string> TakeSounds(Session& session);
-
-// Runs a parsed line. The transcript text says what happened in words.
-Outcome RunLine(Session& session, const ScriptLine& line);
 
 }  // namespace qorsim

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -16,11 +15,13 @@
 #include "commands.h"
 #include "demo_files.h"
 #include "keys.h"
+#include "line_table.h"
 #include "picture.h"
 #include "script.h"
+#include "session.h"
 #include "sound_probe.h"
+#include "stage.h"
 #include "view.h"
-#include "working_folder.h"
 #include "world.h"
 
 namespace qorsim {
@@ -309,7 +310,7 @@ class Narrator {
       Flush();
       std::fprintf(stderr, "qorsim demo: %s:%d: %s\n", kDemoScriptName, line.number,
                    o.text.c_str());
-      status_ = 2;
+      status_ = ExitStatus::kError;
       return false;
     }
     if (o.kind == Outcome::Failed) {
@@ -317,7 +318,7 @@ class Narrator {
       std::printf("      FAILED         %s: %s\n", line.source.c_str(), o.text.c_str());
       std::fprintf(stderr, "qorsim demo: %s:%d: expectation failed: %s\n  %s\n", kDemoScriptName,
                    line.number, line.source.c_str(), o.text.c_str());
-      status_ = 1;
+      status_ = ExitStatus::kFailed;
       return false;
     }
     if (name == "key") {
@@ -390,7 +391,7 @@ class Narrator {
     Print(Overview(last_));
   }
 
-  int status() const { return status_; }
+  ExitStatus status() const { return status_; }
   int steps() const { return steps_; }
   int checks() const { return checks_; }
   int chapters() const { return chapters_; }
@@ -419,99 +420,79 @@ class Narrator {
   std::vector<Line> tail_;
   std::vector<std::string> sounds_;
   double ran_ = 0, simulated_ = 0;
-  int steps_ = 0, checks_ = 0, chapters_ = 0, status_ = 0;
+  int steps_ = 0, checks_ = 0, chapters_ = 0;
+  ExitStatus status_ = ExitStatus::kDone;
 };
-
-bool WriteText(const fs::path& path, const char* text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
-}
 
 }  // namespace
 
-int RunDemo(const DemoOptions& options) {
+ExitStatus RunDemo(const Options& options, const std::string& installDir) {
   auto started = std::chrono::steady_clock::now();
   std::string error;
   std::vector<ScriptLine> lines;
   if (!ParseScript(kDemoScriptText, kDemoScriptName, &lines, &error)) {
     std::fprintf(stderr, "qorsim demo: %s\n", error.c_str());
-    return 2;
+    return ExitStatus::kError;
   }
   Narration narration = ReadNarration(kDemoScriptText);
 
   FolderOptions folder_options;
-  folder_options.installDir = options.installDir;
+  folder_options.installDir = installDir;
   folder_options.keep = options.keep;
-  fs::path sound = fs::path(options.installDir) / "plugins" / kSoundVariant / "OrbiterSound.dll";
+  fs::path sound = fs::path(installDir) / "plugins" / kSoundVariant / "OrbiterSound.dll";
   if (fs::is_regular_file(sound)) folder_options.soundVariant = kSoundVariant;
-  std::string caller = fs::current_path().string();
+  Stage stage({"qorsim demo: ", false});
   fs::path picture = options.picture.empty() ? fs::path() : fs::absolute(options.picture);
-  WorkingFolder folder;
-  if (!folder.Make(folder_options, &error)) {
-    std::fprintf(stderr, "qorsim demo: %s\n", error.c_str());
-    return 2;
+  if (!stage.Make(folder_options)) return ExitStatus::kError;
+  if (!stage.CarryScenario(kDemoScenarioName, kDemoScenarioText) ||
+      !stage.Carry(kDemoScriptName, kDemoScriptText)) {
+    stage.Tell("cannot write the demo's files into " + stage.Dir());
+    return ExitStatus::kError;
   }
-  fs::path dir(folder.Dir());
-  if (!WriteText(dir / kDemoScenarioName, kDemoScenarioText) ||
-      !WriteText(dir / kDemoScriptName, kDemoScriptText)) {
-    std::fprintf(stderr, "qorsim demo: cannot write the demo's files into %s\n",
-                 folder.Dir().c_str());
-    return 2;
-  }
+  if (!stage.Open()) return ExitStatus::kError;
 
   sim::World& world = W();
-  int status = 2;
-  if (!world.SetWorkingFolder(folder.Dir(), &error) ||
-      !world.LoadScenario(kDemoScenarioName, &error)) {
-    std::fprintf(stderr, "qorsim demo: %s\n", error.c_str());
-  } else {
-    Session session;
-    session.folder = folder.Dir();
-    TakeSounds(session);  // the set-up calls of the load
-    session.sounds.clear();
-    std::printf(
-        "QOR demo: the base %s in the stand-in host, with its visitors and crew.\n"
-        "It runs the bundled scenario %s and script %s in a fresh working folder%s.\n"
-        "As a plain script: qorsim run examples/demo/%s --script examples/demo/%s\n\n",
-        FindBase() ? world.NameOf(FindBase()).c_str() : "(none)", kDemoScenarioName,
-        kDemoScriptName, folder_options.soundVariant.empty() ? "" : ", with the sound add-on",
-        kDemoScenarioName, kDemoScriptName);
-    Narrator narrator(session, options.keep);
-    narrator.Start();
-    size_t next = 0;
-    int last_line = lines.empty() ? 0 : lines.back().number;
-    int end =
-        std::max(last_line, narration.chapters.empty() ? 0 : narration.chapters.rbegin()->first);
-    bool going = true;
-    for (int number = 1; going && number <= end; ++number) {
-      if (narration.chapters.count(number)) narrator.Chapter(narration.chapters[number]);
-      if (narration.sentences.count(number)) narrator.Sentence(narration.sentences[number]);
-      if (next < lines.size() && lines[next].number == number) going = narrator.Run(lines[next++]);
-    }
-    status = narrator.status();
-    if (status == 0) narrator.Finish();
-    if (status == 0 && !picture.empty()) {
-      if (WritePicture(picture.string(), narrator.last(), &error)) {
-        std::printf("picture of the end drawn to %s\n", options.picture.c_str());
-      } else {
-        std::fprintf(stderr, "qorsim demo: %s\n", error.c_str());
-        status = 2;
-      }
-    }
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf(
-        "\ndemo %s: %d chapters, %d steps, %d checks held; %s s of simulated time in %s s; "
-        "exit status %d\n",
-        status == 0 ? "done" : "stopped", narrator.chapters(), narrator.steps(), narrator.checks(),
-        Num(narrator.simulated()).c_str(), Num(seconds).c_str(), status);
-    if (options.keep) std::printf("working folder kept: %s\n", folder.Dir().c_str());
+  Session session;
+  session.folder = stage.Dir();
+  TakeSounds(session);  // the set-up calls of the load
+  session.sounds.clear();
+  std::printf(
+      "QOR demo: the base %s in the stand-in host, with its visitors and crew.\n"
+      "It runs the bundled scenario %s and script %s in a fresh working folder%s.\n"
+      "As a plain script: qorsim run examples/demo/%s --script examples/demo/%s\n\n",
+      FindBase() ? world.NameOf(FindBase()).c_str() : "(none)", kDemoScenarioName, kDemoScriptName,
+      folder_options.soundVariant.empty() ? "" : ", with the sound add-on", kDemoScenarioName,
+      kDemoScriptName);
+  Narrator narrator(session, options.keep);
+  narrator.Start();
+  size_t next = 0;
+  int last_line = lines.empty() ? 0 : lines.back().number;
+  int end =
+      std::max(last_line, narration.chapters.empty() ? 0 : narration.chapters.rbegin()->first);
+  bool going = true;
+  for (int number = 1; going && number <= end; ++number) {
+    if (narration.chapters.count(number)) narrator.Chapter(narration.chapters[number]);
+    if (narration.sentences.count(number)) narrator.Sentence(narration.sentences[number]);
+    if (next < lines.size() && lines[next].number == number) going = narrator.Run(lines[next++]);
   }
-  world.Close();
-  std::error_code ec;
-  fs::current_path(caller, ec);
+  ExitStatus status = narrator.status();
+  if (status == ExitStatus::kDone) narrator.Finish();
+  if (status == ExitStatus::kDone && !picture.empty()) {
+    if (WritePicture(picture.string(), narrator.last(), &error)) {
+      std::printf("picture of the end drawn to %s\n", options.picture.c_str());
+    } else {
+      stage.Tell(error);
+      status = ExitStatus::kError;
+    }
+  }
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "\ndemo %s: %d chapters, %d steps, %d checks held; %s s of simulated time in %s s; "
+      "exit status %d\n",
+      status == ExitStatus::kDone ? "done" : "stopped", narrator.chapters(), narrator.steps(),
+      narrator.checks(), Num(narrator.simulated()).c_str(), Num(seconds).c_str(), Code(status));
+  if (options.keep) std::printf("working folder kept: %s\n", stage.Dir().c_str());
   return status;
 }
 

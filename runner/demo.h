@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "command_line.h"
+#include "exit_status.h"
+
 namespace qorsim {
 
-struct DemoOptions {
-  std::string installDir;  // where qorsim lies, with modules/, examples/, plugins/
-  bool keep = false;       // keep the working folder and say where it is
-  std::string picture;     // when set, a picture of the base at the end (an .svg path)
-};
-
-// 0 when every check of the demo held, 1 when one failed, 2 on an error.
-int RunDemo(const DemoOptions& options);
+// Reads options.keep (keep the working folder and say where it is) and
+// options.picture (a picture of the base at the end). kDone when every check
+// of the demo held, kFailed when one failed, kError on an error.
+// `installDir` holds the built modules, examples and plugins.
+ExitStatus RunDemo(const Options& options, const std::string& installDir);
 
 }  // namespace qorsim

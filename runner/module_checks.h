@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "commands.h"
+#include "script.h"
+#include "session.h"
 
 namespace qorsim {
 

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -26,9 +25,9 @@
 #include "picture.h"
 #include "play_screen.h"
 #include "sound_probe.h"
+#include "stage.h"
 #include "termination.h"
 #include "view.h"
-#include "working_folder.h"
 #include "world.h"
 
 namespace qorsim {
@@ -405,7 +404,7 @@ void WatchLog(Player& p, const BaseView& v) {
   for (const std::string& call : probe::TakeSoundCalls()) Log(p, NamedSoundCall(call));
 }
 
-int Loop(const std::string& title, const std::string& caller) {
+ExitStatus Loop(const std::string& title, const std::string& caller) {
   Player p;
   p.caller = caller;
   BaseWatcher watcher;
@@ -447,54 +446,39 @@ int Loop(const std::string& title, const std::string& caller) {
     }
     if (frames == kMaxFramesPerScreen) owed = 0;
   }
-  return 0;
+  return ExitStatus::kDone;
 }
 
 }  // namespace
 
-int RunPlay(const PlayOptions& options) {
+ExitStatus RunPlay(const Options& options, const std::string& installDir) {
   if (!isatty(STDOUT_FILENO) || !isatty(STDIN_FILENO)) {
     std::fprintf(stderr,
                  "qorsim play: %s is not a terminal; play draws on a terminal and reads its "
                  "keys (for a transcript use qorsim run SCENARIO --script FILE)\n",
                  isatty(STDOUT_FILENO) ? "standard input" : "standard output");
-    return 2;
+    return ExitStatus::kError;
   }
   FolderOptions folder_options;
-  folder_options.installDir = options.installDir;
+  folder_options.installDir = installDir;
   folder_options.crewAddon = options.crewAddon;
   folder_options.soundVariant = options.sound;
-  std::string caller = fs::current_path().string(), error, inside;
-  WorkingFolder folder;
-  if (!folder.Make(folder_options, &error)) {
-    std::fprintf(stderr, "qorsim play: %s\n", error.c_str());
-    return 2;
-  }
+  Stage stage({"qorsim play: ", false});
+  if (!stage.Make(folder_options)) return ExitStatus::kError;
   if (options.scenario.empty()) {
-    std::ofstream out(fs::path(folder.Dir()) / kDemoScenarioName, std::ios::binary);
-    out << kDemoScenarioText;
-    inside = kDemoScenarioName;
-  } else if (!folder.Bring(options.scenario, &inside, &error, "the scenario of the run")) {
-    std::fprintf(stderr, "qorsim play: %s\n", error.c_str());
-    return 2;
+    // Unchecked: a scenario that did not come whole is told by the load.
+    stage.CarryScenario(kDemoScenarioName, kDemoScenarioText);
+  } else if (!stage.Bring(options.scenario)) {
+    return ExitStatus::kError;
   }
-  sim::World& world = sim::World::Get();
-  if (!world.SetWorkingFolder(folder.Dir(), &error) || !world.LoadScenario(inside, &error)) {
-    std::fprintf(stderr, "qorsim play: %s\n", error.c_str());
-    world.Close();
-    std::error_code ec;
-    fs::current_path(caller, ec);
-    return 2;
-  }
-  for (const std::string& w : world.TakeScenarioWarnings())
-    std::fprintf(stderr, "qorsim play: warning: %s\n", w.c_str());
+  if (!stage.Open()) return ExitStatus::kError;
+  stage.TellWarnings();
 
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     std::fprintf(stderr, "qorsim play: this terminal (TERM=%s) is not one curses knows\n",
                  std::getenv("TERM") ? std::getenv("TERM") : "");
-    world.Close();
-    return 2;
+    return ExitStatus::kError;
   }
   g_screenTaken = 1;
   std::atexit(GiveBackTerminal);
@@ -509,16 +493,15 @@ int RunPlay(const PlayOptions& options) {
   NoFlowControl();
   SetUpColours();
 
-  int status =
-      Loop(options.scenario.empty() ? std::string("the demo scenario") : options.scenario, caller);
+  sim::World& world = sim::World::Get();
+  ExitStatus status =
+      Loop(options.scenario.empty() ? std::string("the demo scenario") : options.scenario,
+           stage.Caller());
   double clock = world.SimTime();
   RestoreOnTermination(nullptr);
   GiveBackTerminal();
   delscreen(screen);
   std::printf("qorsim play: quit at %.2f s of simulated time\n", clock);
-  world.Close();
-  std::error_code ec;
-  fs::current_path(caller, ec);
   return status;
 }
 

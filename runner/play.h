@@ -5,17 +5,15 @@
 
 #include <string>
 
+#include "command_line.h"
+#include "exit_status.h"
+
 namespace qorsim {
 
-struct PlayOptions {
-  std::string installDir;  // where qorsim lies, with modules/, examples/, plugins/
-  std::string scenario;    // as the caller gave it; empty: the demo's scenario
-  std::string sound;       // a sound add-on variant, or empty
-  bool crewAddon = true;
-};
-
-// 0 after the player quit, 2 when play cannot start (no terminal, a bad
-// scenario, or qorsim built without a terminal library).
-int RunPlay(const PlayOptions& options);
+// Reads options.scenario (empty: the demo's), options.sound and
+// options.crewAddon. kDone after the player quit, kError when play cannot
+// start (no terminal, a bad scenario, or qorsim built without a terminal
+// library). `installDir` holds the built modules, examples and plugins.
+ExitStatus RunPlay(const Options& options, const std::string& installDir);
 
 }  // namespace qorsim

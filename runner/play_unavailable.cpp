@@ -5,11 +5,11 @@
 
 namespace qorsim {
 
-int RunPlay(const PlayOptions&) {
+ExitStatus RunPlay(const Options&, const std::string&) {
   std::fprintf(stderr,
                "qorsim play: not built: no curses library was found when qorsim was built "
                "(on Debian: apt-get install libncurses-dev, then build again)\n");
-  return 2;
+  return ExitStatus::kError;
 }
 
 }  // namespace qorsim

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "commands.h"
+#include "line_table.h"
 
 namespace qorsim {
 

@@ -13,6 +13,8 @@
 #include <thread>
 #endif
 
+#include "exit_status.h"
+
 namespace qorsim {
 
 namespace {
@@ -52,7 +54,7 @@ void CleanUp() {
 // The C runtime runs the handler on a thread of its own.
 void OnSignal(int sig) {
   CleanUp();
-  std::_Exit(128 + sig);
+  std::_Exit(Code(ExitStatus::kSignalBase) + sig);
 }
 #endif
 
@@ -78,7 +80,7 @@ void WatchTerminationSignals() {
     std::signal(sig, SIG_DFL);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
-    _exit(128 + sig);
+    _exit(Code(ExitStatus::kSignalBase) + sig);
   }).detach();
 #endif
 }
