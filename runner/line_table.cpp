@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "base_layout.h"
 #include "commands.h"
 #include "format.h"
 #include "keys.h"
@@ -42,19 +43,21 @@ const IntegerRange* RangeOf(char kind) {
 const std::vector<NamedAnimation>& NamedAnimations() {
   static const std::vector<NamedAnimation> names = [] {
     std::vector<NamedAnimation> n;
-    for (int pad = 1; pad <= 5; ++pad) {
-      const std::string p = "pad" + std::to_string(pad);
-      n.push_back({p + ".lift", pad});
-      n.push_back({p + ".doors", 6 + 2 * (pad - 1)});
-      n.push_back({p + ".doors.b", 7 + 2 * (pad - 1)});
-      n.push_back({p + ".hatch", 16 + 2 * (pad - 1)});
-      n.push_back({p + ".hatch.b", 17 + 2 * (pad - 1)});
+    namespace layout = qor::layout;
+    for (int pad = 0; pad < layout::kPadCount; ++pad) {
+      const std::string p = "pad" + std::to_string(pad + 1);
+      n.push_back({p + ".lift", layout::PadLiftAnimation(pad)});
+      n.push_back({p + ".doors", layout::PadDoorsAnimation(pad)});
+      n.push_back({p + ".doors.b", layout::PadDoorsAnimation(pad) + 1});
+      n.push_back({p + ".hatch", layout::PadHatchAnimation(pad)});
+      n.push_back({p + ".hatch.b", layout::PadHatchAnimation(pad) + 1});
     }
-    for (int airlock = 1; airlock <= 5; ++airlock)
-      n.push_back({"airlock" + std::to_string(airlock) + ".door", 25 + airlock});
-    n.push_back({"main.door", 31});
-    n.push_back({"main.door.stage1", 32});
-    n.push_back({"main.door.left", 33});
+    for (int airlock = 0; airlock < layout::kAirlockCount; ++airlock)
+      n.push_back({"airlock" + std::to_string(airlock + 1) + ".door",
+                   layout::AirlockDoorAnimation(airlock)});
+    n.push_back({"main.door", layout::kMainDoorRightAnimation});
+    n.push_back({"main.door.stage1", layout::kMainDoorRightFirstStageAnimation});
+    n.push_back({"main.door.left", layout::kMainDoorLeftAnimation});
     return n;
   }();
   return names;

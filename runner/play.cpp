@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "base_layout.h"
 #include "demo_files.h"
 #include "keys.h"
 #include "picture.h"
@@ -194,7 +195,10 @@ struct Player {
 
 constexpr double kWalkingPace = 1.5;  // m/s
 
-bool IsCrew(OBJHANDLE h) { return h && sim::World::Get().ClassOf(h).compare(0, 4, "UMmu") == 0; }
+bool IsCrew(OBJHANDLE h) {
+  return h && sim::World::Get().ClassOf(h).compare(0, qor::layout::kCrewClassLength,
+                                                   qor::layout::kCrewClass) == 0;
+}
 
 // The base whose frame the member walks in: the nearest one.
 OBJHANDLE NearestBase(OBJHANDLE h) {

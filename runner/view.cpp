@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 
+#include "base_layout.h"
+
 namespace qorsim {
 
 namespace {
@@ -14,71 +16,85 @@ namespace {
 sim::World& W() { return sim::World::Get(); }
 
 const char kBaseClass[] = "QOR";
-const char kCrewAirlockId[] = "UMmu";
+using qor::layout::kCrewAirlockId;
 const char kCrewLineKey[] = "UMMUCREW ";
 
 }  // namespace
 
-// The base creates its animations in this order: lifts 1-5 (1..5), door
-// leaves 1-5 (6..15, first leaf at 6 + 2(n-1)), hatch leaves 1-5 (16..25,
-// +z leaf first), pad airlock doors 1-5 (26..30), main door (31..33). All
-// animations of a mechanism stand at its position; the table reads one.
+namespace layout = qor::layout;
+
+// Each mechanism by the first of its animations; all of a mechanism's
+// animations stand at its position.
 const Mechanism kMechanisms[kMechanismCount] = {
-    {"pad 1 lift", MechanismKind::PadLift, 1, 1},
-    {"pad 2 lift", MechanismKind::PadLift, 2, 2},
-    {"pad 3 lift", MechanismKind::PadLift, 3, 3},
-    {"pad 4 lift", MechanismKind::PadLift, 4, 4},
-    {"pad 5 lift", MechanismKind::PadLift, 5, 5},
-    {"pad 1 hatch", MechanismKind::PadHatch, 1, 16},
-    {"pad 2 hatch", MechanismKind::PadHatch, 2, 18},
-    {"pad 3 hatch", MechanismKind::PadHatch, 3, 20},
-    {"pad 4 hatch", MechanismKind::PadHatch, 4, 22},
-    {"pad 5 hatch", MechanismKind::PadHatch, 5, 24},
-    {"pad 1 doors", MechanismKind::PadDoors, 1, 6},
-    {"pad 2 doors", MechanismKind::PadDoors, 2, 8},
-    {"pad 3 doors", MechanismKind::PadDoors, 3, 10},
-    {"pad 4 doors", MechanismKind::PadDoors, 4, 12},
-    {"pad 5 doors", MechanismKind::PadDoors, 5, 14},
-    {"airlock 1 door", MechanismKind::AirlockDoor, 1, 26},
-    {"airlock 2 door", MechanismKind::AirlockDoor, 2, 27},
-    {"airlock 3 door", MechanismKind::AirlockDoor, 3, 28},
-    {"airlock 4 door", MechanismKind::AirlockDoor, 4, 29},
-    {"airlock 5 door", MechanismKind::AirlockDoor, 5, 30},
-    {"main door", MechanismKind::MainDoor, 0, 31},
+    {"pad 1 lift", MechanismKind::PadLift, 1, layout::PadLiftAnimation(0)},
+    {"pad 2 lift", MechanismKind::PadLift, 2, layout::PadLiftAnimation(1)},
+    {"pad 3 lift", MechanismKind::PadLift, 3, layout::PadLiftAnimation(2)},
+    {"pad 4 lift", MechanismKind::PadLift, 4, layout::PadLiftAnimation(3)},
+    {"pad 5 lift", MechanismKind::PadLift, 5, layout::PadLiftAnimation(4)},
+    {"pad 1 hatch", MechanismKind::PadHatch, 1, layout::PadHatchAnimation(0)},
+    {"pad 2 hatch", MechanismKind::PadHatch, 2, layout::PadHatchAnimation(1)},
+    {"pad 3 hatch", MechanismKind::PadHatch, 3, layout::PadHatchAnimation(2)},
+    {"pad 4 hatch", MechanismKind::PadHatch, 4, layout::PadHatchAnimation(3)},
+    {"pad 5 hatch", MechanismKind::PadHatch, 5, layout::PadHatchAnimation(4)},
+    {"pad 1 doors", MechanismKind::PadDoors, 1, layout::PadDoorsAnimation(0)},
+    {"pad 2 doors", MechanismKind::PadDoors, 2, layout::PadDoorsAnimation(1)},
+    {"pad 3 doors", MechanismKind::PadDoors, 3, layout::PadDoorsAnimation(2)},
+    {"pad 4 doors", MechanismKind::PadDoors, 4, layout::PadDoorsAnimation(3)},
+    {"pad 5 doors", MechanismKind::PadDoors, 5, layout::PadDoorsAnimation(4)},
+    {"airlock 1 door", MechanismKind::AirlockDoor, 1, layout::AirlockDoorAnimation(0)},
+    {"airlock 2 door", MechanismKind::AirlockDoor, 2, layout::AirlockDoorAnimation(1)},
+    {"airlock 3 door", MechanismKind::AirlockDoor, 3, layout::AirlockDoorAnimation(2)},
+    {"airlock 4 door", MechanismKind::AirlockDoor, 4, layout::AirlockDoorAnimation(3)},
+    {"airlock 5 door", MechanismKind::AirlockDoor, 5, layout::AirlockDoorAnimation(4)},
+    {"main door", MechanismKind::MainDoor, 0, layout::kMainDoorRightAnimation},
 };
 
-const PadSite kPadSites[5] = {
-    {-11.08, 578.06, -11.139, 578.091, -30}, {-683.81, 69.81, -683.81, 69.81, 30},
-    {-678.7, -280.51, -678.7, -280.51, 45},  {157.03, -619.5, 157.03, -619.5, -45},
-    {781.51, 28.08, 781.51, 28.08, -45},
+namespace {
+
+constexpr PadSite SiteOf(const layout::PadSite& p) {
+  return {p.x, p.z, p.doorPivot.x, p.doorPivot.z, p.doorAngle};
+}
+
+constexpr AirlockSite SiteOf(const layout::Airlock& a) {
+  return {
+      a.name,
+      {static_cast<float>(a.box[0]), static_cast<float>(a.box[1]), static_cast<float>(a.box[2]),
+       static_cast<float>(a.box[3]), static_cast<float>(a.box[4]), static_cast<float>(a.box[5])},
+      {{a.evaPosition.x, a.evaPosition.y, a.evaPosition.z}}};
+}
+
+}  // namespace
+
+const PadSite kPadSites[layout::kPadCount] = {
+    SiteOf(layout::kPads[0]), SiteOf(layout::kPads[1]), SiteOf(layout::kPads[2]),
+    SiteOf(layout::kPads[3]), SiteOf(layout::kPads[4]),
 };
 
-const AirlockSite kAirlockSites[5] = {
-    {"Airlock1", {-76, -71, -23, 2, 617, 624}, {-73.89719, -19.971, 620.3109}},
-    {"Airlock2", {-692, -675, -23, 2, 130, 160}, {-683.8657, -19.971, 145.6911}},
-    {"Airlock3", {-687, -671, -23, 2, -360, -350}, {-678.3786, -19.971, -356.2914}},
-    {"Airlock4", {149, 166, -23, 2, -700, -690}, {156.7226, -19.971, -694.5609}},
-    {"Airlock5", {772, 788, -23, 2, -55, -40}, {781.4486, -19.971, -47.12168}},
+const AirlockSite kAirlockSites[layout::kAirlockCount] = {
+    SiteOf(layout::kAirlocks[0]), SiteOf(layout::kAirlocks[1]), SiteOf(layout::kAirlocks[2]),
+    SiteOf(layout::kAirlocks[3]), SiteOf(layout::kAirlocks[4]),
 };
 
 const BaseKey kBaseKeys[kBaseKeyCount] = {
-    {0x11, "W", "pad", "select the next landing pad"},
-    {0x20, "D", "doors", "open or close the selected pad's doors"},
-    {0x18, "O", "hatch", "open or close the selected pad's hatch, only while its lift is down"},
-    {0x22, "G", "lift", "raise or lower the selected pad's lift, only while its hatch is open"},
-    {0x25, "K", "attach", "hold fast a visiting ship on the selected pad"},
-    {0x24, "J", "release", "release the ship held on the selected pad"},
-    {0x31, "N", "main door", "open or close the main door"},
-    {0x2F, "V", "camera", "next camera view"},
-    {0x1E, "A", "airlock", "open or close the active airlock"},
-    {0x0A, "9", "next airlock", "make the next airlock the active one"},
-    {0x0B, "0", "prev airlock", "make the previous airlock the active one"},
-    {0x02, "1", "next member", "select the next crew member"},
-    {0x03, "2", "prev member", "select the previous crew member"},
-    {0x12, "E", "EVA", "EVA of the selected member, or a transfer into a docked ship"},
-    {0x01, "Esc", "eject", "eject the selected member"},
-    {0x1F, "S", "ship info", "ship information"},
-    {0x2E, "C", "mesh", "set the crew vessel mesh"},
+    {layout::kKeyW, "W", "pad", "select the next landing pad"},
+    {layout::kKeyD, "D", "doors", "open or close the selected pad's doors"},
+    {layout::kKeyO, "O", "hatch",
+     "open or close the selected pad's hatch, only while its lift is down"},
+    {layout::kKeyG, "G", "lift",
+     "raise or lower the selected pad's lift, only while its hatch is open"},
+    {layout::kKeyK, "K", "attach", "hold fast a visiting ship on the selected pad"},
+    {layout::kKeyJ, "J", "release", "release the ship held on the selected pad"},
+    {layout::kKeyN, "N", "main door", "open or close the main door"},
+    {layout::kKeyV, "V", "camera", "next camera view"},
+    {layout::kKeyA, "A", "airlock", "open or close the active airlock"},
+    {layout::kKey9, "9", "next airlock", "make the next airlock the active one"},
+    {layout::kKey0, "0", "prev airlock", "make the previous airlock the active one"},
+    {layout::kKey1, "1", "next member", "select the next crew member"},
+    {layout::kKey2, "2", "prev member", "select the previous crew member"},
+    {layout::kKeyE, "E", "EVA", "EVA of the selected member, or a transfer into a docked ship"},
+    {layout::kKeyEscape, "Esc", "eject", "eject the selected member"},
+    {layout::kKeyS, "S", "ship info", "ship information"},
+    {layout::kKeyC, "C", "mesh", "set the crew vessel mesh"},
 };
 
 const BaseKey* FindBaseKey(DWORD code) {
@@ -231,7 +247,7 @@ BaseView Read(OBJHANDLE base, const sim::HudFont& font) {
       o.pos = W().GlobalPos(h);
       o.landed = W().Landed(h);
       o.focus = h == W().Focus();
-      o.crew = StartsWith(o.className, "UMmu");
+      o.crew = StartsWith(o.className, layout::kCrewClass);
       v.vessels.push_back(o);
     }
     return v;
@@ -285,7 +301,7 @@ BaseView Read(OBJHANDLE base, const sim::HudFont& font) {
     W().StatusIn(h, base, &o.pos, &vel);
     o.landed = W().Landed(h);
     o.focus = h == W().Focus();
-    o.crew = StartsWith(o.className, "UMmu");
+    o.crew = StartsWith(o.className, layout::kCrewClass);
     auto held = heldBy.find(h);
     if (held != heldBy.end()) o.heldOnPad = held->second;
     for (const sim::AttachmentView& at : W().Attachments(h))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base_layout.h"
 #include "world.h"
 
 namespace qorsim {
@@ -52,8 +53,8 @@ constexpr int kBaseKeyCount = 17;
 extern const BaseKey kBaseKeys[kBaseKeyCount];
 const BaseKey* FindBaseKey(DWORD code);  // null for a key the base does not use
 
-constexpr double kLiftTravel = 17.281;
-constexpr double kPadBaseHeight = -21.143;
+constexpr double kLiftTravel = qor::layout::kLiftTravel;
+constexpr double kPadBaseHeight = qor::layout::kPadBaseHeight;
 
 // What a mechanism is doing, as told by its motion between two looks.
 enum class Motion { Closed, Open, Opening, Closing, Halted, Unknown };

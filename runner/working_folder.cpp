@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base_layout.h"
 #include "termination.h"
 
 #if defined(_WIN32)
@@ -102,7 +103,9 @@ bool WorkingFolder::Make(const FolderOptions& options, std::string* error) {
   if (!ec) fs::create_directories(fs::path(dir_) / "config", ec);
   for (auto it = fs::directory_iterator(modules, ec); !ec && it != fs::directory_iterator();
        it.increment(ec)) {
-    if (!options.crewAddon && it->path().filename() == "UMmu.dll") continue;
+    if (!options.crewAddon &&
+        it->path().filename() == std::string(qor::layout::kCrewClass) + ".dll")
+      continue;
     fs::copy_file(it->path(), fs::path(dir_) / "modules" / it->path().filename(), ec);
   }
   if (!ec && !options.soundVariant.empty())
