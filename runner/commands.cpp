@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "base_layout.h"
 #include "file_policy.h"
 #include "format.h"
 #include "keys.h"
@@ -466,7 +467,8 @@ namespace {
 
 // The roster as the vessel's saved scenario block gives it: the host's view.
 std::vector<std::string> SavedCrew(OBJHANDLE h, std::vector<std::string>* transfers) {
-  static const std::string crew = "UMMUCREW ", transfer = "UMMUTRANSFER ";
+  static const std::string crew = std::string(qor::layout::kCrewLineKey) + " ",
+                           transfer = std::string(qor::layout::kTransferLineKey) + " ";
   std::vector<std::string> tokens;
   for (const std::string& line : W().SavedLines(h)) {
     size_t b = line.find_first_not_of(" \t");

@@ -17,7 +17,6 @@ sim::World& W() { return sim::World::Get(); }
 
 const char kBaseClass[] = "QOR";
 using qor::layout::kCrewAirlockId;
-const char kCrewLineKey[] = "UMMUCREW ";
 
 }  // namespace
 
@@ -289,7 +288,10 @@ BaseView Read(OBJHANDLE base, const sim::HudFont& font) {
   ReadAirlock(base, &v.airlock);
   for (const std::string& line : W().SavedLines(base)) {
     CrewMemberView m;
-    if (StartsWith(line, kCrewLineKey) && ParseCrewValue(line.substr(9), &m)) v.roster.push_back(m);
+    if (StartsWith(line, layout::kCrewLineKey) && line.size() > layout::kCrewLineKeyLength &&
+        line[layout::kCrewLineKeyLength] == ' ' &&
+        ParseCrewValue(line.substr(layout::kCrewLineKeyLength + 1), &m))
+      v.roster.push_back(m);
   }
   v.emptyMass = W().EmptyMass(base);
   for (OBJHANDLE h : W().Vessels()) {

@@ -6,13 +6,12 @@
 #include "crew/crew_manager.h"
 #include "crew/crew_text.h"
 #include "crew/crew_token.h"
+#include "layout/base_layout.h"
 
 namespace qor {
 
 namespace {
 
-const char kCrewKey[] = "UMMUCREW";
-constexpr int kCrewKeyLength = 8;
 constexpr int kRecordRoleLength = 4;
 constexpr int kRecordNumberLength = 5;
 
@@ -25,8 +24,8 @@ constexpr CrewRange kRecordWeight = {5, 300};
 bool IsTokenEnd(char c) { return c == '\0' || CrewIsBlank(c) || c == '\r' || c == '\n'; }
 
 bool HasCrewKey(const char* line) {
-  for (int i = 0; i < kCrewKeyLength; ++i) {
-    if (line[i] == '\0' || CrewUpper(line[i]) != kCrewKey[i]) return false;
+  for (int i = 0; i < layout::kCrewLineKeyLength; ++i) {
+    if (line[i] == '\0' || CrewUpper(line[i]) != layout::kCrewLineKey[i]) return false;
   }
   return true;
 }
@@ -130,8 +129,8 @@ int CrewManager::SaveCrewRecords(FILEHANDLE scn) const {
   for (int i = 0; i < count_; ++i) {
     char value[kCrewTokenValueSize];
     WriteCrewToken(roster_[i], value, sizeof value);
-    char key[sizeof kCrewKey];  // the host takes the key as a writable text
-    std::memcpy(key, kCrewKey, sizeof key);
+    char key[sizeof layout::kCrewLineKey];  // the host takes the key as a writable text
+    std::memcpy(key, layout::kCrewLineKey, sizeof key);
     oapiWriteScenario_string(scn, key, value);
   }
   return 1;
@@ -154,7 +153,7 @@ int CrewManager::LoadCrewRecord(const char* line) {
   if (!HasCrewKey(line)) return 0;
 
   char token[kCrewTokenSize];
-  if (TakeCrewToken(line + kCrewKeyLength, token) == nullptr) return 0;
+  if (TakeCrewToken(line + layout::kCrewLineKeyLength, token) == nullptr) return 0;
   CrewMember& slot = roster_[count_];
   if (!ReadCrewToken(token, slot)) return 0;  // the slot is left clear
 

@@ -19,16 +19,14 @@ namespace {
 // taken the record still shows its transfer vessel until then, so a record is
 // gone only when two checks in a row miss it.
 constexpr int kMissesForGone = 2;
-const char kPendingKey[] = "UMMUTRANSFER";
-constexpr int kPendingKeyLength = 12;
 
 bool IsLineEnd(char c) { return c == '\0' || c == '\r' || c == '\n'; }
 
 bool HasPendingKey(const char* line) {
-  for (int i = 0; i < kPendingKeyLength; ++i) {
-    if (line[i] == '\0' || CrewUpper(line[i]) != kPendingKey[i]) return false;
+  for (int i = 0; i < layout::kTransferLineKeyLength; ++i) {
+    if (line[i] == '\0' || CrewUpper(line[i]) != layout::kTransferLineKey[i]) return false;
   }
-  return CrewIsBlank(line[kPendingKeyLength]);
+  return CrewIsBlank(line[layout::kTransferLineKeyLength]);
 }
 
 // What the exchange file holds for the member when it is this transfer's.
@@ -181,8 +179,8 @@ int CrewManager::SavePendingTransfer(FILEHANDLE scn) const {
     CrewAppendText(value, sizeof value, " ", 1);
     CrewAppendText(value, sizeof value, pending_.vesselName, kCrewVesselNameMax);
   }
-  char key[sizeof kPendingKey];  // the host takes the key as a writable text
-  std::memcpy(key, kPendingKey, sizeof key);
+  char key[sizeof layout::kTransferLineKey];  // the host takes the key as a writable text
+  std::memcpy(key, layout::kTransferLineKey, sizeof key);
   oapiWriteScenario_string(scn, key, value);
   return 1;
 }
@@ -191,7 +189,7 @@ int CrewManager::LoadPendingTransfer(const char* line) {
   if (!Ready() || line == nullptr || pending_.state != PendingTransfer::kNone) return 0;
   if (!HasPendingKey(line)) return 0;
   char token[kCrewTokenSize];
-  const char* rest = TakeCrewToken(line + kPendingKeyLength, token);
+  const char* rest = TakeCrewToken(line + layout::kTransferLineKeyLength, token);
   CrewMember member;
   // A member who died aboard travels too: their line must load again.
   if (rest == nullptr || !ReadCrewToken(token, member, kTokenOfAnyPulse)) return 0;

@@ -128,6 +128,12 @@ constexpr char kCrewAirlockId[] = "UMmu";
 constexpr char kWalkerPrefix[] = "UMmu_";
 constexpr char kTransferPrefix[] = "UMmuT";
 constexpr int kCrewPrefixLength = 5;
+// The keys of the base's scenario lines: one crew line per member aboard,
+// and one for a transfer sent and not yet taken in.
+constexpr char kCrewLineKey[] = "UMMUCREW";
+constexpr int kCrewLineKeyLength = 8;
+constexpr char kTransferLineKey[] = "UMMUTRANSFER";
+constexpr int kTransferLineKeyLength = 12;
 // The exchange files, in the host's folder style.
 constexpr char kEvaFile[] = "config\\UMmutmp.cfg";
 constexpr char kTransferFile[] = "config\\UMmutmpT.cfg";
