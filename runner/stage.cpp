@@ -1,22 +1,48 @@
 #include "stage.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "base_layout.h"
 #include "world.h"
 
 namespace qorsim {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A crew line the vessel left while its crew airlock tells no free seat:
+// the base takes a member only into a free seat, and publishes what is left
+// as the crew add-on reads it. The key is the base's, in any case.
+std::string CrewLineLeft(OBJHANDLE vessel, const std::string& line) {
+  namespace layout = qor::layout;
+  if (line.size() < static_cast<size_t>(layout::kCrewLineKeyLength)) return "";
+  for (int i = 0; i < layout::kCrewLineKeyLength; ++i) {
+    if (std::toupper(static_cast<unsigned char>(line[i])) != layout::kCrewLineKey[i]) return "";
+  }
+  for (const sim::AttachmentView& a : sim::World::Get().Attachments(vessel)) {
+    if (!a.toparent && a.id == layout::kCrewAirlockId)
+      return a.rot.z < 1 ? "no seat left aboard for this crew member" : "";
+  }
+  return "";
+}
+
+}  // namespace
+
 Stage::Stage(Voice voice) : voice_(std::move(voice)), caller_(fs::current_path().string()) {}
 
 Stage::~Stage() {
-  if (entered_) sim::World::Get().Close();
+  if (entered_) {
+    sim::World::Get().SetLeftLineReason(nullptr);
+    sim::World::Get().Close();
+  }
   std::error_code ec;
   fs::current_path(caller_, ec);
 }
@@ -72,11 +98,16 @@ bool Stage::Open() {
     Tell(error);
     return false;
   }
-  if (world.LoadScenario(scenarioInside_, &error)) return true;
-  if (voice_.scenarioAsGiven)
-    std::cerr << AsGiven(error) << "\n";
-  else
-    Tell(error);
+  // For every load of the run: the script's and play's too.
+  world.SetLeftLineReason(CrewLineLeft);
+  std::vector<std::string> errors;
+  if (world.LoadScenario(scenarioInside_, &errors)) return true;
+  for (const std::string& e : errors) {
+    if (voice_.scenarioAsGiven)
+      std::cerr << AsGiven(e) << "\n";
+    else
+      Tell(e);
+  }
   return false;
 }
 

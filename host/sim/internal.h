@@ -127,6 +127,12 @@ struct ScenarioLine {
   int number = 0;
 };
 
+// "FILE:LINE: ..." in full, and the line, by which a load's errors are told in order.
+struct ScenarioError {
+  int line = 0;
+  std::string text;
+};
+
 // A DOCKED or ATTACHED line, resolved once every vessel of the file exists.
 struct PendingLink {
   Vessel* vessel = nullptr;
@@ -146,7 +152,7 @@ struct ScenarioReader {
   int currentLine = 0;
   std::vector<char> buffer;
   bool rposSeen = false;
-  std::string error;  // the first error met in this block
+  std::vector<ScenarioError> errors;  // every error met in this block, in the order met
   std::vector<PendingLink> links;
 };
 

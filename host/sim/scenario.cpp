@@ -1,14 +1,17 @@
 // Scenario files: the host's layout (focus block, then one NAME:CLASS block
 // per vessel), the host's default vessel lines, and the line reader and
 // writer that modules use inside their blocks.
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -38,14 +41,17 @@ std::vector<std::string> Tokens(const char* line) {
   return out;
 }
 
-bool ReadNumber(const std::string& t, double* out) {
-  if (t.empty()) return false;
+enum class NumberText { kRead, kNotANumber, kNotFinite };
+
+NumberText ReadNumber(const std::string& t, double* out) {
+  if (t.empty()) return NumberText::kNotANumber;
   errno = 0;
   char* end = nullptr;
   const double d = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0' || !std::isfinite(d)) return false;
+  if (end == t.c_str() || *end != '\0') return NumberText::kNotANumber;
+  if (!std::isfinite(d)) return NumberText::kNotFinite;
   *out = d;
-  return true;
+  return NumberText::kRead;
 }
 
 bool ReadIndex(const std::string& t, int* out) {
@@ -80,14 +86,69 @@ std::string Where(const std::string& file, int line) {
   return file + ":" + std::to_string(line) + ": ";
 }
 
+ScenarioError ErrorAt(const std::string& file, int line, const std::string& message) {
+  return ScenarioError{line, Where(file, line) + message};
+}
+
+// A name or word as a message shows it: in double quotes, control characters
+// as \xNN, so that the message stays one line.
+std::string Shown(const std::string& s) {
+  std::string out = "\"";
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(c));
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Words(size_t n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
+
+// An error of the block line being read; every one is kept, so that one
+// load tells them all.
 void Report(Vessel* v, const std::string& message) {
   ScenarioReader* r = v->loading;
-  if (r != nullptr && r->error.empty()) r->error = Where(r->file, r->currentLine) + message;
+  if (r != nullptr) r->errors.push_back(ErrorAt(r->file, r->currentLine, message));
+}
+
+World::LeftLineReason& LeftReason() {
+  static World::LeftLineReason reason;
+  return reason;
+}
+
+// "KEY X Y Z": a wrong count of words is one error, each word that does not
+// read as a number another.
+bool ReadVector(Vessel* v, const std::vector<std::string>& t, VECTOR3* out) {
+  const std::string needs = t[0] + " needs 3 numbers";
+  bool ok = t.size() == 4;
+  if (!ok) Report(v, needs + ", found " + std::to_string(t.size() - 1));
+  double c[3] = {0, 0, 0};
+  for (size_t i = 1; i < t.size(); ++i) {
+    double d = 0;
+    const NumberText read = ReadNumber(t[i], &d);
+    if (read == NumberText::kRead) {
+      if (i <= 3) c[i - 1] = d;
+      continue;
+    }
+    ok = false;
+    Report(v, Shown(t[i]) +
+                  (read == NumberText::kNotFinite ? " is not a finite number ("
+                                                  : " is not a number (") +
+                  needs + ")");
+  }
+  *out = VECTOR3{c[0], c[1], c[2]};
+  return ok;
 }
 
 struct Block {
   std::string name, className;
   int line = 0;
+  bool make = true;  // false: its header or its END is wrong, and that is told
   std::vector<ScenarioLine> lines;
 };
 
@@ -102,16 +163,19 @@ VESSELSTATUS DefaultStatus() {
 }
 
 // ovcInit, class set-up and the block's lines; the status is applied and a
-// vessel without a position is put beside the first vessel.
+// vessel without a position is put beside the first vessel. The block's
+// errors are added to *errors, and the vessel is returned even so, that a
+// load may find the errors of its links too; null when no vessel was made
+// or it was deleted while loading.
 Vessel* CreateFromBlock(const std::string& file, const Block& b, std::vector<PendingLink>* links,
-                        std::string* error) {
+                        std::vector<ScenarioError>* errors) {
   Host& h = H();
   Vessel* first = h.order.empty() ? nullptr : h.order.front();
   std::string why;
   Vessel* v = MakeVessel(b.name, b.className, &why);
   if (v == nullptr) {
     // A block made from lines alone has no header line to point at.
-    *error = (b.line > 0 ? Where(file, b.line) : std::string()) + why;
+    errors->push_back({b.line, (b.line > 0 ? Where(file, b.line) : std::string()) + why});
     return nullptr;
   }
   {
@@ -131,38 +195,42 @@ Vessel* CreateFromBlock(const std::string& file, const Block& b, std::vector<Pen
   v->loading = nullptr;
   std::vector<std::string>& warnings = H().scenarioWarnings;
   warnings.insert(warnings.end(), reader.warnings.begin(), reader.warnings.end());
-  if (!reader.error.empty()) {
-    *error = reader.error;
-    DeleteVessel(v, nullptr);
-    return nullptr;
-  }
+  errors->insert(errors->end(), reader.errors.begin(), reader.errors.end());
   if (Leaving(v)) {
-    *error = Where(file, b.line) + "vessel \"" + b.name + "\" was deleted while loading";
+    errors->push_back(ErrorAt(file, b.line, "vessel \"" + b.name + "\" was deleted while loading"));
     return nullptr;
   }
-  ApplyStatus(v, status);
-  if (!reader.rposSeen && first != nullptr) {
-    const VECTOR3 beside{2000.0 + 100.0 * h.placedBeside++, 0.0, 0.0};
-    v->pos = Add(Mul(first->rot, beside), first->pos);
-    v->landed = true;
+  // A block with errors does not stay: it is neither placed nor set.
+  if (reader.errors.empty()) {
+    ApplyStatus(v, status);
+    if (!reader.rposSeen && first != nullptr) {
+      const VECTOR3 beside{2000.0 + 100.0 * h.placedBeside++, 0.0, 0.0};
+      v->pos = Add(Mul(first->rot, beside), first->pos);
+      v->landed = true;
+    }
   }
   links->insert(links->end(), reader.links.begin(), reader.links.end());
   return v;
 }
 
-bool Resolve(const std::string& file, const PendingLink& link, std::string* error) {
+// A link to a vessel named in `unmade` (a block whose own error is told) is
+// passed over without a word.
+bool Resolve(const std::string& file, const PendingLink& link, const std::set<std::string>& unmade,
+             std::vector<ScenarioError>* errors) {
+  auto fail = [&](const std::string& message) {
+    errors->push_back(ErrorAt(file, link.line, message));
+    return false;
+  };
   Vessel* v = link.vessel;
   Vessel* other = AsVessel(World::Get().VesselByName(link.other));
   if (other == nullptr) {
-    *error = Where(file, link.line) + "unknown vessel \"" + link.other + "\"";
-    return false;
+    if (unmade.count(link.other) != 0) return false;
+    return fail(std::string(link.dock ? "DOCKED" : "ATTACHED") + " names unknown vessel " +
+                Shown(link.other));
   }
   if (link.dock) {
     std::string why;
-    if (!DockPair(v, link.port, other, link.otherPort, &why)) {
-      *error = Where(file, link.line) + why;
-      return false;
-    }
+    if (!DockPair(v, link.port, other, link.otherPort, &why)) return fail(why);
     return true;
   }
   Attachment* own = nullptr;
@@ -173,21 +241,12 @@ bool Resolve(const std::string& file, const PendingLink& link, std::string* erro
   for (Attachment* a : other->parentPoints) {
     if (held == nullptr && a->id == link.otherId) held = a;
   }
-  if (own == nullptr) {
-    *error = Where(file, link.line) + "vessel \"" + v->name + "\" has no attachment point \"" +
-             link.ownId + "\"";
-    return false;
-  }
-  if (held == nullptr) {
-    *error = Where(file, link.line) + "vessel \"" + other->name + "\" has no attachment point \"" +
-             link.otherId + "\"";
-    return false;
-  }
-  if (!Attach(other, held, v, own)) {
-    *error =
-        Where(file, link.line) + "cannot attach \"" + v->name + "\" to \"" + other->name + "\"";
-    return false;
-  }
+  if (own == nullptr)
+    return fail("vessel \"" + v->name + "\" has no attachment point " + Shown(link.ownId));
+  if (held == nullptr)
+    return fail("vessel \"" + other->name + "\" has no attachment point " + Shown(link.otherId));
+  if (!Attach(other, held, v, own))
+    return fail("cannot attach \"" + v->name + "\" to \"" + other->name + "\"");
   return true;
 }
 
@@ -203,23 +262,6 @@ void FocusAtStart(Vessel* f) {
   h.focus = f;
   CallbackScope scope(f);
   f->iface2->clbkFocusChanged(true, f, nullptr);
-}
-
-// A name as a message shows it: control characters as \xNN, so that the
-// message stays one line.
-std::string Shown(const std::string& s) {
-  std::string out = "\"";
-  for (const char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(c));
-      out += hex;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
 }
 
 // A scenario holds finite numbers only (ReadNumber refuses others): a value
@@ -307,13 +349,40 @@ bool ClassKeptByScenario(const std::string& className, std::string* why) {
   return kept;
 }
 
+// The shortest digits that read back as d, in plain decimal (630, -10,
+// 17.28, 0.000001) from 1e-6 up to below 1e21: at most five zeros between
+// the point and the first digit, at most 21 digits before the point. Beyond,
+// the plain text would be mostly zeros, and the same digits take an exponent
+// as printf's %e writes it (1e-07, 1e+21, 5e-324).
 std::string FormatNumber(double d) {
-  char buf[40];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof(buf), "%.*g", precision, d);
-    if (std::strtod(buf, nullptr) == d) break;
+  char buf[64];
+  if (!std::isfinite(d)) {  // for messages only: a scenario holds finite numbers
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
   }
-  return buf;
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  const std::string sci(buf, r.ptr);  // [-]D[.DDD]e(+|-)XX
+  const bool negative = sci[0] == '-';
+  const size_t e = sci.find('e');
+  const size_t lead = negative ? 1 : 0;
+  std::string digits = sci.substr(lead, 1);
+  if (e > lead + 1) digits += sci.substr(lead + 2, e - lead - 2);
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  if (exponent < -6 || exponent > 20) return sci;
+  // The point falls after `before` digits; zeros fill up to it either way.
+  const int before = exponent + 1;
+  const int count = static_cast<int>(digits.size());
+  std::string plain = negative ? "-" : "";
+  if (before <= 0) {
+    plain += "0." + std::string(static_cast<size_t>(-before), '0') + digits;
+  } else if (before >= count) {
+    plain += digits + std::string(static_cast<size_t>(before - count), '0');
+  } else {
+    plain += digits.substr(0, static_cast<size_t>(before)) + "." +
+             digits.substr(static_cast<size_t>(before));
+  }
+  return plain;
 }
 
 bool ReadNextLine(ScenarioReader* r, char*& line) {
@@ -344,20 +413,20 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
   const std::string& key = t[0];
 
   if (key == "STATUS") {
-    if (t.size() == 2 && (t[1] == "Landed" || t[1] == "Free")) {
+    if (t.size() == 1) {
+      Report(v, "STATUS needs Landed or Free, found nothing");
+    } else if (t.size() > 2) {
+      Report(v, "STATUS needs one word, Landed or Free, found " + std::to_string(t.size() - 1));
+    } else if (t[1] == "Landed" || t[1] == "Free") {
       if (status) status->status = t[1] == "Landed" ? 1 : 0;
     } else {
-      Report(v, "bad STATUS line (Landed or Free)");
+      Report(v, Shown(t[1]) + " is not a status (STATUS needs Landed or Free)");
     }
     return;
   }
   if (key == "RPOS" || key == "RVEL" || key == "AROT" || key == "VROT" || key == "DOCK") {
-    double x = 0, y = 0, z = 0;
-    if (t.size() != 4 || !ReadNumber(t[1], &x) || !ReadNumber(t[2], &y) || !ReadNumber(t[3], &z)) {
-      Report(v, "bad number in " + key + " line");
-      return;
-    }
-    const VECTOR3 value{x, y, z};
+    VECTOR3 value{};
+    if (!ReadVector(v, t, &value)) return;
     if (key == "DOCK") {
       auto d = std::make_unique<Dock>();
       d->owner = v;
@@ -379,20 +448,32 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
     PendingLink link;
     link.vessel = v;
     link.dock = key == "DOCKED";
+    const std::string needs = link.dock
+                                  ? "DOCKED needs a port, a vessel name and its port"
+                                  : "ATTACHED needs a point id, a vessel name and its point id";
     const std::string text(line);
     const std::vector<std::pair<size_t, size_t>> w = WordSpans(text);
-    if (w.size() < 4 || text.substr(w[0].first, w[0].second - w[0].first) != key) {
-      Report(v, "bad " + key + " line");
+    // The words split where the key's did, at the blanks a header is trimmed of.
+    if (text.substr(w[0].first, w[0].second - w[0].first) != key) {
+      Report(v, key + " needs a space or tab after it");
+      return;
+    }
+    if (w.size() < 4) {
+      Report(v, needs + ", found " + Words(w.size() - 1));
       return;
     }
     const std::string first = text.substr(w[1].first, w[1].second - w[1].first);
     const std::string last = text.substr(w.back().first, w.back().second - w.back().first);
     link.other = text.substr(w[2].first, w[w.size() - 2].second - w[2].first);
     if (link.dock) {
-      if (!ReadIndex(first, &link.port) || !ReadIndex(last, &link.otherPort)) {
-        Report(v, "bad number in DOCKED line");
-        return;
+      bool ports = true;
+      for (const auto& [word, port] :
+           {std::make_pair(&first, &link.port), std::make_pair(&last, &link.otherPort)}) {
+        if (ReadIndex(*word, port)) continue;
+        Report(v, Shown(*word) + " is not a port number (" + needs + ")");
+        ports = false;
       }
+      if (!ports) return;
     } else {
       link.ownId = first;
       link.otherId = last;
@@ -403,10 +484,14 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
     }
     return;
   }
-  // Anything else is not the host's: said, and left alone.
+  // Anything else is not the host's: said, and left alone; with the reason
+  // the module left it, where one is known.
   if (v->loading != nullptr) {
     ScenarioReader* r = v->loading;
-    r->warnings.push_back(Where(r->file, r->currentLine) + "line not understood, ignored: \"" +
+    std::string why;
+    if (LeftReason()) why = LeftReason()(v, line);
+    if (why.empty()) why = "line not understood";
+    r->warnings.push_back(Where(r->file, r->currentLine) + why + ", ignored: \"" +
                           std::string(line) + "\"");
   }
 }
@@ -439,22 +524,56 @@ std::vector<std::string> World::TakeScenarioWarnings() {
   return out;
 }
 
+void World::SetLeftLineReason(LeftLineReason reason) { LeftReason() = std::move(reason); }
+
 bool World::LoadScenario(const std::string& path, std::string* error) {
+  std::vector<std::string> errors;
+  if (LoadScenario(path, &errors)) return true;
+  if (error) {
+    error->clear();
+    for (const std::string& e : errors) *error += (error->empty() ? "" : "\n") + e;
+  }
+  return false;
+}
+
+// One pass over the whole file: an error is noted and the reading goes on,
+// so that a file tells every error at once. A block the file cannot make
+// (a bad header, no END, an unknown class) is passed over, and so is a link
+// or focus naming it; the other blocks are made and read by their modules,
+// their links resolved, and only then, on any error, the world is cleared.
+bool World::LoadScenario(const std::string& path, std::vector<std::string>* errors) {
   Clear();
   Host& h = H();
   h.scenarioWarnings.clear();
   h.placedBeside = 0;
-  auto fail = [this, error](const std::string& message) {
+  std::vector<ScenarioError> found;
+  auto fail = [&found, &path](int line, const std::string& message) {
+    found.push_back(ErrorAt(path, line, message));
+  };
+  auto finish = [this, &found, errors]() {
+    if (found.empty()) return true;
     Clear();
-    if (error) *error = message;
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const ScenarioError& a, const ScenarioError& b) { return a.line < b.line; });
+    if (errors) {
+      errors->clear();
+      for (const ScenarioError& e : found) errors->push_back(e.text);
+    }
     return false;
   };
   std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(path + ":0: cannot open the scenario file");
+  if (!in) {
+    fail(0, "cannot open the scenario file");
+    return finish();
+  }
   std::vector<std::string> raw;
   for (std::string l; std::getline(in, l);) raw.push_back(l);
   // A folder opens, on some systems, but does not read.
-  if (in.bad()) return fail(path + ":0: cannot read the scenario file");
+  if (in.bad()) {
+    fail(0, "cannot read the scenario file");
+    return finish();
+  }
   const int lastLine = static_cast<int>(raw.size());
 
   enum class Section { Top, Focus, Ships, Block } section = Section::Top;
@@ -463,6 +582,11 @@ bool World::LoadScenario(const std::string& path, std::string* error) {
   int focusLine = 0;
   int focusStart = 0;
   std::vector<Block> blocks;
+  std::set<std::string> unmade;  // the names of blocks not made
+  auto missingEnd = [&]() {
+    fail(blocks.back().line, "missing END of vessel block " + Shown(blocks.back().name));
+    blocks.back().make = false;
+  };
   for (int i = 0; i < lastLine; ++i) {
     const int n = i + 1;
     const std::string t = Trim(raw[i]);
@@ -489,57 +613,68 @@ bool World::LoadScenario(const std::string& path, std::string* error) {
         if (t == "END_SHIPS") {
           section = Section::Top;
         } else if (t.find(':') != std::string::npos) {
+          // A bad header still opens its block, whose lines are then no
+          // errors of their own.
           const size_t colon = t.rfind(':');
           Block b;
           b.name = Trim(t.substr(0, colon));
           b.className = Trim(t.substr(colon + 1));
           b.line = n;
-          if (b.name.empty() || b.className.empty())
-            return fail(Where(path, n) + "bad vessel header \"" + t + "\"");
+          if (b.name.empty() || b.className.empty()) {
+            fail(n, "vessel header " + Shown(t) + " has no " + (b.name.empty() ? "name" : "class") +
+                        " (NAME:CLASS)");
+            b.make = false;
+          }
           blocks.push_back(b);
           section = Section::Block;
         } else {
-          return fail(Where(path, n) + "line outside a vessel block: \"" + t + "\"");
+          fail(n, "line outside a vessel block: " + Shown(t) +
+                      " (a block begins with a header NAME:CLASS)");
         }
         break;
       case Section::Block:
         if (t == "END") {
           section = Section::Ships;
         } else if (t == "END_SHIPS") {
-          return fail(Where(path, blocks.back().line) + "missing END of vessel block \"" +
-                      blocks.back().name + "\"");
+          missingEnd();
+          section = Section::Top;
         } else {
           blocks.back().lines.push_back(LineOf(t, n));
         }
         break;
     }
   }
-  if (section == Section::Block)
-    return fail(Where(path, blocks.back().line) + "missing END of vessel block \"" +
-                blocks.back().name + "\"");
-  if (section == Section::Focus) return fail(Where(path, focusStart) + "missing END_FOCUS");
-  if (section == Section::Ships) return fail(Where(path, lastLine) + "missing END_SHIPS");
-  if (!sawShips) return fail(Where(path, lastLine) + "no BEGIN_SHIPS");
+  // One error for where the file stopped: an open block is inside the ships,
+  // and a focus section left open swallowed what followed.
+  const bool focusOpen = section == Section::Focus;
+  if (section == Section::Block) missingEnd();
+  if (focusOpen) fail(focusStart, "missing END_FOCUS");
+  if (section == Section::Ships) fail(lastLine, "missing END_SHIPS");
+  if (!sawShips && !focusOpen) fail(lastLine, "no BEGIN_SHIPS");
 
   BusyScope busy;
   std::vector<PendingLink> links;
   std::vector<Vessel*> made;
   for (const Block& b : blocks) {
-    std::string why;
-    Vessel* v = CreateFromBlock(path, b, &links, &why);
-    if (v == nullptr) return fail(why);
-    made.push_back(v);
+    Vessel* v = b.make ? CreateFromBlock(path, b, &links, &found) : nullptr;
+    if (v == nullptr)
+      unmade.insert(b.name);
+    else
+      made.push_back(v);
   }
-  for (const PendingLink& link : links) {
-    std::string why;
-    if (!Resolve(path, link, &why)) return fail(why);
-  }
+  for (const PendingLink& link : links) Resolve(path, link, unmade, &found);
+  if (!focusOpen && !focusName.empty() && VesselByName(focusName) == nullptr &&
+      unmade.count(focusName) == 0)
+    fail(focusLine, "unknown focus vessel " + Shown(focusName));
+  if (!found.empty()) return finish();
+
   for (Vessel* v : made) PostCreate(v);
   Vessel* focus = made.empty() ? nullptr : made.front();
   if (!focusName.empty()) {
     focus = AsVessel(VesselByName(focusName));
-    if (focus == nullptr)
-      return fail(Where(path, focusLine) + "unknown focus vessel \"" + focusName + "\"");
+    // Deleted since by a module's clbkPostCreation.
+    if (focus == nullptr) fail(focusLine, "unknown focus vessel " + Shown(focusName));
+    if (!found.empty()) return finish();
   }
   FocusAtStart(focus);
   for (Vessel* v : made) VisualFor(v);
@@ -620,18 +755,19 @@ OBJHANDLE World::CreateVesselFromLines(const std::string& name, const std::strin
     b.lines.push_back(LineOf(t, static_cast<int>(i + 1)));
   }
   std::vector<PendingLink> links;
-  std::string why;
-  Vessel* v = CreateFromBlock(name, b, &links, &why);
-  if (v == nullptr) {
-    if (error) *error = why;
-    return nullptr;
+  std::vector<ScenarioError> found;
+  Vessel* v = CreateFromBlock(name, b, &links, &found);
+  // The links of lines that read; the vessel does not stay with an error.
+  if (v != nullptr && found.empty()) {
+    for (const PendingLink& link : links) Resolve(name, link, {}, &found);
   }
-  for (const PendingLink& link : links) {
-    if (!Resolve(name, link, &why)) {
-      DeleteVessel(v, nullptr);
-      if (error) *error = why;
-      return nullptr;
+  if (!found.empty()) {
+    if (v != nullptr) DeleteVessel(v, nullptr);
+    if (error) {
+      error->clear();
+      for (const ScenarioError& e : found) *error += (error->empty() ? "" : "\n") + e.text;
     }
+    return nullptr;
   }
   PostCreate(v);
   if (h.focus == nullptr) FocusAtStart(v);

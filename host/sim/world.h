@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,8 +190,11 @@ class OAPIFUNC World {
   // the class loads it again.
   bool UnloadModule(const std::string& className, UnloadView* out, std::string* error);
 
-  // Reads a scenario (replacing the world). On a failure the message names
-  // the file and the line, and the world is empty.
+  // Reads a scenario (replacing the world). Every error of the file is found
+  // in the one pass, each "FILE:LINE: ..." in the order of the lines; on any
+  // error the world is empty: no vessel of the file stays or runs.
+  bool LoadScenario(const std::string& path, std::vector<std::string>* errors);
+  // The same, with the errors one a line in *error.
   bool LoadScenario(const std::string& path, std::string* error);
   // Writes the current world to a new file that then replaces `path`; on a
   // failure the old file is left as it was. A file loaded into the process as
@@ -205,8 +209,15 @@ class OAPIFUNC World {
   // and meant nothing to it, since the last LoadScenario began; taken, they
   // are gone.
   std::vector<std::string> TakeScenarioWarnings();
+  // Why the vessel's module left a line that the host does not know either:
+  // asked as the module hands the line over, so that it sees the vessel as
+  // the module has it then. Its answer, when not empty, takes the place of
+  // "line not understood" in the warning. Empty: no reason is asked.
+  using LeftLineReason = std::function<std::string(OBJHANDLE vessel, const std::string& line)>;
+  void SetLeftLineReason(LeftLineReason reason);
 
-  // Creates a vessel as a scenario block NAME:CLASS with these lines would.
+  // Creates a vessel as a scenario block NAME:CLASS with these lines would;
+  // on a failure *error holds every error of the lines, one a line.
   OBJHANDLE CreateVesselFromLines(const std::string& name, const std::string& className,
                                   const std::vector<std::string>& lines, std::string* error);
 
