@@ -10,9 +10,34 @@
 #   ./build.sh callgrind  build and count instructions per frame (BENCHMARKS.md)
 #   ./build.sh release    build QOR.dll for the real host (32- and 64-bit) and
 #                      pack build-realhost/QOR-VERSION-realhost.zip
+# How many jobs the build and ctest run at once: ./build.sh -j N COMMAND, or
+# QOR_JOBS=N ./build.sh COMMAND (-j wins); every core (nproc) when unset.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${QOR_BUILD_DIR:-$here/build}"
+usage="usage: $0 [-j N] demo|test|test-quick|build|setup|bench|callgrind|release"
+
+# The jobs come before the command: what follows demo and bench is theirs.
+jobs="${QOR_JOBS:-}"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -j | --jobs)
+      [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+      jobs="$2"; shift 2 ;;
+    -j*) jobs="${1#-j}"; shift ;;
+    --jobs=*) jobs="${1#--jobs=}"; shift ;;
+    *) break ;;
+  esac
+done
+jobs="${jobs:-$(nproc)}"
+case "$jobs" in
+  "" | *[!0-9]* | 0*)
+    echo "$0: the jobs must be a whole number from 1, not '$jobs'" >&2
+    echo "$usage" >&2
+    exit 2 ;;
+esac
+# realhost/build.sh reads it too.
+export QOR_JOBS="$jobs"
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev clang-format
   libncurses-dev valgrind tmux librsvg2-bin libpng-dev)
 
@@ -46,7 +71,7 @@ setup() {
 # With a target name, builds only that target and what it needs.
 configure_and_build() {
   cmake -S "$here" -B "$build" -G Ninja >/dev/null
-  cmake --build "$build" -j "$(nproc)" ${1:+--target "$1"}
+  cmake --build "$build" -j "$jobs" ${1:+--target "$1"}
 }
 
 case "${1:-demo}" in
@@ -60,10 +85,10 @@ case "${1:-demo}" in
   test)
     setup; configure_and_build
     echo "the soak takes about 30 s; ./build.sh test-quick (or ctest -LE soak) runs everything else"
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" ;;
   test-quick)
     setup; configure_and_build
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE soak ;;
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE soak ;;
   bench)
     # The per-frame budget in time (Google Benchmark); any arguments go to
     # qor_bench. See BENCHMARKS.md.
@@ -88,5 +113,5 @@ case "${1:-demo}" in
     release_build="${QOR_REALHOST_BUILD_DIR:-$here/build-realhost}"
     "$here/realhost/build.sh" "$release_build"
     exec "$here/realhost/package.sh" "$release_build" ;;
-  *) echo "usage: $0 demo|test|test-quick|build|setup|bench|callgrind|release" >&2; exit 2 ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac

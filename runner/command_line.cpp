@@ -1,22 +1,37 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include "format.h"
 #include "line_table.h"
+#include "working_folder.h"
 
 // The project's version, given by the build.
 #ifndef QOR_VERSION
 #define QOR_VERSION "0.0.0-unversioned"
+#endif
+// The install's folders under its prefix, for the manual page.
+#ifndef QOR_INSTALL_PKGLIBDIR
+#define QOR_INSTALL_PKGLIBDIR "lib/qorsim"
+#endif
+#ifndef QOR_INSTALL_PKGDATADIR
+#define QOR_INSTALL_PKGDATADIR "share/qorsim"
+#endif
+#ifndef QOR_INSTALL_DOCDIR
+#define QOR_INSTALL_DOCDIR "share/doc/qorsim"
 #endif
 
 namespace qorsim {
 
 namespace {
 
+namespace fs = std::filesystem;
 using Values = std::vector<std::string>;
 
 bool PositiveNumber(const std::string& s, double* v) {
@@ -99,7 +114,6 @@ enum class Operand {
   kNone,           // nothing: any other word is refused, with what it does take
   kScenario,       // SCENARIO
   kMaybeScenario,  // [SCENARIO]
-  kIgnored,        // whatever follows is not looked at
 };
 
 struct SubCommand {
@@ -120,7 +134,20 @@ const SubCommand kSubCommands[] = {
      {"--keep", "--picture"},
      true,
      "qorsim alone, or qorsim demo, tells the bundled demo: a tour of the base.\n"},
-    {Action::kVersion, {"--version", "version"}, Operand::kIgnored, {}, true, nullptr},
+    {Action::kVersion, {"--version", "version"}, Operand::kNone, {}, true, nullptr},
+    {Action::kMan,
+     {"--man"},
+     Operand::kNone,
+     {},
+     true,
+     "--man writes this help as a manual page, qorsim.1, on standard output.\n"},
+    {Action::kScenarios,
+     {"scenarios"},
+     Operand::kNone,
+     {},
+     true,
+     "scenarios lists the bundled scenarios: run and play find SCENARIO among them\n"
+     "by its name when the caller's folder has no file of that name.\n"},
     {Action::kPlay,
      {"play"},
      Operand::kMaybeScenario,
@@ -136,8 +163,29 @@ const SubCommand kSubCommands[] = {
      true,
      "run runs SCENARIO in the stand-in host in a fresh working folder, then the script\n"
      "(read from standard input when no --script is given), then stops.\n"},
-    {Action::kHelp, {"--help", "-h", "help"}, Operand::kIgnored, {}, false, nullptr},
+    {Action::kHelp, {"--help", "-h", "help"}, Operand::kNone, {}, false, nullptr},
 };
+
+// The statuses qorsim ends with, as the help names them.
+struct Status {
+  ExitStatus status;
+  const char* suffix;   // after the number: "+N" for a signal's
+  const char* meaning;  // its line of the help
+};
+
+const Status kStatuses[] = {
+    {ExitStatus::kDone, "",
+     "every expectation held, or the demo, play, help or listing ended well"},
+    {ExitStatus::kFailed, "", "an expectation failed"},
+    {ExitStatus::kError, "",
+     "a usage error, or an error of the scenario, the script or the file system"},
+    {ExitStatus::kSignalBase, "+N",
+     "ended by termination signal N (Ctrl+C is 2), as a shell tells it"},
+};
+
+constexpr size_t kStatusColumn = 5;  // a status's meaning starts two blanks past this
+
+std::string StatusCode(const Status& s) { return std::to_string(Code(s.status)) + s.suffix; }
 
 constexpr size_t kSynopsisWidth = 80;  // a synopsis line wraps before this column
 constexpr size_t kFlagColumn = 15;     // a flag's help starts two blanks past this
@@ -172,15 +220,17 @@ bool Takes(const SubCommand& c, const std::string& word) {
   return false;
 }
 
-// "demo takes --keep and --picture FILE.svg, not WORD"
-std::string TakesOnly(const SubCommand& c, const std::string& word) {
+// "demo takes --keep and --picture FILE.svg, not WORD", the sub-command
+// named as the caller named it.
+std::string TakesOnly(const SubCommand& c, const std::string& named, const std::string& word) {
   std::string list;
   for (size_t i = 0; i < c.flags.size(); ++i)
     list += (i == 0                    ? ""
              : i + 1 == c.flags.size() ? " and "
                                        : ", ") +
             Synopsis(FlagNamed(c.flags[i]));
-  return std::string(c.names[0]) + " takes " + list + ", not " + word;
+  return named + " takes " + (list.empty() ? "no arguments" : list) + ", not " +
+         (word.empty() ? "''" : word);
 }
 
 CommandLine Refused(const std::string& why) {
@@ -209,14 +259,51 @@ std::string SynopsisLine(const SubCommand& c, bool first) {
   return text + line + (first ? "]" : "") + "\n";
 }
 
+// Text as roff sets it: backslashes and dashes as themselves, and no line
+// taken for a request.
+std::string Roff(const std::string& text) {
+  std::string r;
+  bool line_start = true;
+  for (char c : text) {
+    if (line_start && (c == '.' || c == '\'')) r += "\\&";
+    r += c == '\\' ? std::string("\\e") : c == '-' ? std::string("\\-") : std::string(1, c);
+    line_start = c == '\n';
+  }
+  return r;
+}
+
+std::string Bold(const std::string& text) { return "\\fB" + Roff(text) + "\\fR"; }
+
+// Values stay on one line with their flag.
+std::string Italic(const std::string& text) {
+  std::string r = Roff(text);
+  for (size_t at = r.find(' '); at != std::string::npos; at = r.find(' ', at + 2))
+    r.replace(at, 1, "\\ ");
+  return "\\fI" + r + "\\fR";
+}
+
+std::string ManFlag(const Flag& f) {
+  return Bold(f.name) + (*f.values ? "\\ " + Italic(f.values) : "");
+}
+
+// The synopsis line of a sub-command, as SynopsisLine has it; .SY wraps it
+// under its first word.
+std::string ManSynopsis(const SubCommand& c, bool first) {
+  std::string line = ".SY qorsim\n" + std::string(first ? "[" : "") + Bold(c.names[0]);
+  if (c.operand == Operand::kScenario) line += " " + Italic("SCENARIO");
+  if (c.operand == Operand::kMaybeScenario) line += " [" + Italic("SCENARIO") + "]";
+  for (const char* name : c.flags) line += " [" + ManFlag(FlagNamed(name)) + "]";
+  return line + (first ? "]" : "") + "\n";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& words) {
   const SubCommand* command = words.empty() ? &kSubCommands[0] : SubCommandNamed(words[0]);
   if (!command) return Refused("unknown command '" + words[0] + "'");
+  const std::string named = words.empty() ? command->names[0] : words[0];
   CommandLine line;
   line.action = command->action;
-  if (command->operand == Operand::kIgnored) return line;
   Options& o = line.options;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -227,11 +314,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
       for (size_t k = 1; k <= n; ++k) values.push_back(words[i + k]);
       if (!flag->take(values, &o))
         return Refused(command->operand == Operand::kNone
-                           ? TakesOnly(*command, word)
+                           ? TakesOnly(*command, named, word)
                            : std::string(flag->name) + " needs " + flag->needs);
       i += n;
     } else if (command->operand == Operand::kNone) {
-      return Refused(TakesOnly(*command, word));
+      return Refused(TakesOnly(*command, named, word));
     } else if (word.size() > 1 && word[0] == '-') {
       return Refused("unknown option or missing value: " + word);
     } else if (o.scenario.empty()) {
@@ -269,10 +356,60 @@ std::string UsageText() {
 std::string HelpText() {
   std::string text = UsageText() + "Script lines (# starts a comment):\n";
   for (const Command& c : Commands()) text += std::string("  ") + c.grammar + "\n";
+  text += "Exit statuses:\n";
+  for (const Status& s : kStatuses) {
+    std::string code = StatusCode(s);
+    if (code.size() < kStatusColumn) code.resize(kStatusColumn, ' ');
+    text += "  " + code + "  " + s.meaning + "\n";
+  }
   return text;
 }
 
 std::string VersionText() { return "qorsim " QOR_VERSION "\n"; }
+
+std::string ManPage() {
+  std::string page = ".TH QORSIM 1 \"\" \"qorsim " QOR_VERSION
+                     "\" \"User Commands\"\n"
+                     // Set ragged, unbroken: names and paths stay whole.
+                     ".nh\n.ad l\n"
+                     ".SH NAME\n"
+                     "qorsim \\- the QOR base in a stand-in host\n"
+                     ".SH SYNOPSIS\n";
+  bool first = true;
+  for (const SubCommand& c : kSubCommands) {
+    if (!c.inSynopsis) continue;
+    page += ManSynopsis(c, first);
+    first = false;
+  }
+  page += ".YS\n.SH DESCRIPTION\n";
+  for (const SubCommand& c : kSubCommands)
+    if (c.about) page += ".PP\n" + Roff(c.about);
+  page += ".SH OPTIONS\n";
+  for (const Flag& f : kFlags)
+    if (f.help) page += ".TP\n" + ManFlag(f) + "\n" + Roff(f.help) + "\n";
+  page += ".SH SCRIPT LINES\n# starts a comment.\n.PP\n.RS\n.nf\n";
+  for (const Command& c : Commands()) page += Roff(c.grammar) + "\n";
+  page += ".fi\n.RE\n.SH EXIT STATUS\n";
+  for (const Status& s : kStatuses)
+    page += ".TP\n" + Bold(StatusCode(s)) + "\n" + Roff(s.meaning) + "\n";
+  const std::string lib = QOR_INSTALL_PKGLIBDIR, data = QOR_INSTALL_PKGDATADIR;
+  page += ".SH FILES\n" +
+          Roff(
+              "qorsim finds its files from the folder it lies in: beside it in a build tree "
+              "(modules/, plugins/VARIANT/, examples/), else in its install, under the prefix:\n") +
+          ".TP\n" + Italic(lib + "/modules/") + "\n" +
+          Roff("the class modules, copied into each working folder\n") + ".TP\n" +
+          Italic(lib + "/plugins/VARIANT/OrbiterSound.dll") + "\n" +
+          Roff("the sound add-on's variants, for --sound VARIANT\n") + ".TP\n" +
+          Italic(data + "/examples/") + "\n" +
+          Roff("what each working folder starts as; its scenarios/ holds the bundled scenarios\n") +
+          ".TP\n" + Italic(std::string(QOR_INSTALL_DOCDIR) + "/README.md") + "\n" +
+          Roff("the documentation, with its docs/\n") +
+          ".SH ENVIRONMENT\n"
+          ".TP\n" +
+          Bold("TMPDIR") + "\n" + Roff("where each run makes its working folder, qorsim-XXXXXX\n");
+  return page;
+}
 
 ExitStatus Answer(const CommandLine& line, std::ostream& out, std::ostream& err) {
   switch (line.action) {
@@ -282,15 +419,36 @@ ExitStatus Answer(const CommandLine& line, std::ostream& out, std::ostream& err)
     case Action::kVersion:
       out << VersionText();
       return ExitStatus::kDone;
+    case Action::kMan:
+      out << ManPage();
+      return ExitStatus::kDone;
     case Action::kRefuse:
-      err << "qorsim: " << line.refusal << "\n" << UsageText();
+      err << "qorsim: " << line.refusal << "\ntry 'qorsim --help'\n";
       return ExitStatus::kError;
     case Action::kDemo:
     case Action::kPlay:
     case Action::kRun:
+    case Action::kScenarios:
       break;
   }
   return ExitStatus::kError;
+}
+
+ExitStatus ListScenarios(const std::string& installDir, std::ostream& out, std::ostream& err) {
+  const Install install = FindInstall(installDir);
+  const std::string folder = (fs::path(install.examples) / "scenarios").string();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    err << "qorsim: no bundled scenarios: no folder " << folder << "\n";
+    return ExitStatus::kError;
+  }
+  const std::vector<std::string> names = BundledScenarios(install);
+  size_t width = 0;
+  for (const std::string& name : names) width = std::max(width, name.size());
+  for (const std::string& name : names)
+    out << name << std::string(width - name.size() + 2, ' ') << (fs::path(folder) / name).string()
+        << "\n";
+  return ExitStatus::kDone;
 }
 
 }  // namespace qorsim

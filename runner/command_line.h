@@ -24,24 +24,31 @@ struct Options {
   std::string out;      // run: where the script's saved files and pictures are copied
 };
 
-enum class Action { kDemo, kPlay, kRun, kHelp, kVersion, kRefuse };
+enum class Action { kDemo, kPlay, kRun, kScenarios, kHelp, kVersion, kMan, kRefuse };
 
 struct CommandLine {
   Action action = Action::kDemo;
   Options options;
-  std::string refusal;  // with kRefuse: why, as qorsim tells it before the usage
+  std::string refusal;  // with kRefuse: why, as qorsim tells it
 };
 
 // `words` are the arguments after the program's name. No words is the demo.
 CommandLine ParseCommandLine(const std::vector<std::string>& words);
 
-std::string UsageText();    // as a refused line and the help show it
-std::string HelpText();     // the usage, then the grammar of each script line
+std::string UsageText();    // the synopsis, what each sub-command does, the flags
+std::string HelpText();     // the usage, the grammar of each script line, the exit statuses
 std::string VersionText();  // "qorsim 1.0.0\n"
+// The help as a manual page (roff, man(7)): qorsim.1.
+std::string ManPage();
 
-// What qorsim says and ends with for a line that runs nothing: the help or
-// the version on `out`, or a refusal (its reason, then the usage) on `err`.
-// Any other action is not answered here: kError, and nothing said.
+// What qorsim says and ends with for a line that needs nothing but the
+// table: the help, the version or the manual page on `out`, or a refusal
+// (its reason, and where the usage is told) on `err`. Any other action is
+// not answered here: kError, and nothing said.
 ExitStatus Answer(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+// qorsim scenarios: the bundled scenarios of the install in `installDir`,
+// a line each: its name, then where it lies.
+ExitStatus ListScenarios(const std::string& installDir, std::ostream& out, std::ostream& err);
 
 }  // namespace qorsim

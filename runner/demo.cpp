@@ -439,7 +439,7 @@ ExitStatus RunDemo(const Options& options, const std::string& installDir) {
   FolderOptions folder_options;
   folder_options.installDir = installDir;
   folder_options.keep = options.keep;
-  fs::path sound = fs::path(installDir) / "plugins" / kSoundVariant / "OrbiterSound.dll";
+  fs::path sound = fs::path(FindInstall(installDir).plugins) / kSoundVariant / "OrbiterSound.dll";
   if (fs::is_regular_file(sound)) folder_options.soundVariant = kSoundVariant;
   Stage stage({"qorsim demo: ", false});
   fs::path picture = options.picture.empty() ? fs::path() : fs::absolute(options.picture);

@@ -23,15 +23,22 @@ int main(int argc, char** argv) {
   try {
     const qorsim::CommandLine line =
         qorsim::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    const std::string install = qorsim::InstallDir(argc > 0 ? argv[0] : "qorsim");
+    // A scenario named that the caller's folder lacks may be a bundled one.
+    qorsim::Options options = line.options;
+    options.scenario = qorsim::FindScenario(options.scenario, qorsim::FindInstall(install));
     switch (line.action) {
       case Action::kDemo:
-        return qorsim::Code(qorsim::RunDemo(line.options, qorsim::InstallDir(argv[0])));
+        return qorsim::Code(qorsim::RunDemo(options, install));
       case Action::kPlay:
-        return qorsim::Code(qorsim::RunPlay(line.options, qorsim::InstallDir(argv[0])));
+        return qorsim::Code(qorsim::RunPlay(options, install));
       case Action::kRun:
-        return qorsim::Code(qorsim::RunScenario(line.options, qorsim::InstallDir(argv[0])));
+        return qorsim::Code(qorsim::RunScenario(options, install));
+      case Action::kScenarios:
+        return qorsim::Code(qorsim::ListScenarios(install, std::cout, std::cerr));
       case Action::kHelp:
       case Action::kVersion:
+      case Action::kMan:
       case Action::kRefuse:
         break;
     }

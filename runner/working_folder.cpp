@@ -67,6 +67,41 @@ void CopyTree(const fs::path& from, const fs::path& to, std::error_code* ec) {
   }
 }
 
+// The sound add-on's file in a variant's folder, and in the working folder.
+const char kSoundFile[] = "OrbiterSound.dll";
+
+// Where an install keeps qorsim's files, from its bin/: as
+// cmake/install.cmake lays the install out.
+#ifndef QOR_INSTALL_BIN_TO_PKGLIB
+#define QOR_INSTALL_BIN_TO_PKGLIB "../lib/qorsim"
+#endif
+#ifndef QOR_INSTALL_BIN_TO_PKGDATA
+#define QOR_INSTALL_BIN_TO_PKGDATA "../share/qorsim"
+#endif
+
+Install BuildTree(const std::string& installDir) {
+  const fs::path dir(installDir);
+  return {(dir / "modules").string(), (dir / "plugins").string(), (dir / "examples").string()};
+}
+
+Install Installed(const std::string& installDir) {
+  const fs::path lib = (fs::path(installDir) / QOR_INSTALL_BIN_TO_PKGLIB).lexically_normal();
+  const fs::path data = (fs::path(installDir) / QOR_INSTALL_BIN_TO_PKGDATA).lexically_normal();
+  return {(lib / "modules").string(), (lib / "plugins").string(), (data / "examples").string()};
+}
+
+// The names of the entries of `dir` that `keep` keeps, in order.
+template <typename Keep>
+std::vector<std::string> NamesIn(const std::string& dir, Keep keep) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
+    if (keep(it->path())) names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace
 
 WorkingFolder::~WorkingFolder() {
@@ -77,16 +112,23 @@ WorkingFolder::~WorkingFolder() {
 }
 
 bool WorkingFolder::Make(const FolderOptions& options, std::string* error) {
-  fs::path install(options.installDir);
-  fs::path examples = install / "examples", modules = install / "modules";
+  const Install install = FindInstall(options.installDir);
+  fs::path examples = install.examples, modules = install.modules;
   if (!fs::is_directory(modules) || !fs::is_directory(examples)) {
-    *error =
-        "the built modules and examples are not beside qorsim (looked in " + install.string() + ")";
+    const Install built = BuildTree(options.installDir), installed = Installed(options.installDir);
+    *error = "the modules and examples are neither beside qorsim (" + built.modules + ", " +
+             built.examples + ") nor installed with it (" + installed.modules + ", " +
+             installed.examples + ")";
     return false;
   }
-  fs::path sound = install / "plugins" / options.soundVariant / "OrbiterSound.dll";
+  fs::path sound = fs::path(install.plugins) / options.soundVariant / kSoundFile;
   if (!options.soundVariant.empty() && !fs::is_regular_file(sound)) {
-    *error = "no sound add-on variant '" + options.soundVariant + "' (no " + sound.string() + ")";
+    const std::vector<std::string> variants = SoundVariants(install);
+    std::string list;
+    for (const std::string& v : variants) list += (list.empty() ? "" : ", ") + v;
+    *error = "no sound add-on variant '" + options.soundVariant + "' " +
+             (variants.empty() ? "(there are none in " + install.plugins + ")"
+                               : "(the variants are " + list + ")");
     return false;
   }
   std::string made;
@@ -108,8 +150,7 @@ bool WorkingFolder::Make(const FolderOptions& options, std::string* error) {
       continue;
     fs::copy_file(it->path(), fs::path(dir_) / "modules" / it->path().filename(), ec);
   }
-  if (!ec && !options.soundVariant.empty())
-    fs::copy_file(sound, fs::path(dir_) / "OrbiterSound.dll", ec);
+  if (!ec && !options.soundVariant.empty()) fs::copy_file(sound, fs::path(dir_) / kSoundFile, ec);
   if (ec) {
     *error = "cannot fill the working folder " + dir_ + ": " + ec.message();
     return false;
@@ -245,6 +286,34 @@ std::string InstallDir(const char* argv0) {
   if (ec) self = fs::absolute(argv0, ec);
 #endif
   return self.parent_path().string();
+}
+
+Install FindInstall(const std::string& installDir) {
+  std::error_code ec;
+  return fs::is_directory(fs::path(installDir) / "modules", ec) ? BuildTree(installDir)
+                                                                : Installed(installDir);
+}
+
+std::vector<std::string> SoundVariants(const Install& install) {
+  return NamesIn(install.plugins, [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p / kSoundFile, ec);
+  });
+}
+
+std::vector<std::string> BundledScenarios(const Install& install) {
+  return NamesIn((fs::path(install.examples) / "scenarios").string(), [](const fs::path& p) {
+    std::error_code ec;
+    return p.extension() == ".scn" && fs::is_regular_file(p, ec);
+  });
+}
+
+std::string FindScenario(const std::string& given, const Install& install) {
+  std::error_code ec;
+  const fs::path path(given);
+  if (given.empty() || path.has_parent_path() || fs::exists(path, ec)) return given;
+  const fs::path bundled = fs::path(install.examples) / "scenarios" / path;
+  return fs::is_regular_file(bundled, ec) ? bundled.string() : given;
 }
 
 }  // namespace qorsim

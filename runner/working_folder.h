@@ -9,7 +9,7 @@
 namespace qorsim {
 
 struct FolderOptions {
-  std::string installDir;    // where qorsim lies, with modules/, examples/, plugins/
+  std::string installDir;    // where qorsim lies (InstallDir); its files are found by FindInstall
   bool crewAddon = true;     // copy modules/UMmu.dll
   std::string soundVariant;  // copy plugins/VARIANT/OrbiterSound.dll when set
   bool keep = false;         // leave the folder in place at the end
@@ -66,5 +66,29 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why
 
 // The folder that holds the running executable.
 std::string InstallDir(const char* argv0);
+
+// Where qorsim's own files lie. A build tree has them beside qorsim:
+// modules/, plugins/VARIANT/ and examples/. An install keeps qorsim in bin/
+// and them in lib/qorsim/ and share/qorsim/ (as the build configured the
+// install's folders), found from bin/ by relative paths so that the tree
+// runs wherever it is moved.
+struct Install {
+  std::string modules;   // the class modules, CLASS.dll
+  std::string plugins;   // a folder per sound add-on variant
+  std::string examples;  // what a working folder starts as; scenarios/ holds the bundled scenarios
+};
+// The build tree's layout when `installDir` has a modules/ folder, else the
+// install's.
+Install FindInstall(const std::string& installDir);
+
+// The folders of plugins/ that hold a sound add-on, by name.
+std::vector<std::string> SoundVariants(const Install& install);
+
+// The bundled scenarios (the .scn files of examples/scenarios/), by name.
+std::vector<std::string> BundledScenarios(const Install& install);
+// The scenario a command line names: as given when the caller's folder has
+// it, or when it is a path; else the bundled scenario of that name when
+// there is one; else as given, for the run to tell it is missing.
+std::string FindScenario(const std::string& given, const Install& install);
 
 }  // namespace qorsim

@@ -137,13 +137,21 @@ TEST(Demo, RunsFromACopyWithoutTheDemoFiles) {
   EXPECT_EQ(r.out.find("sound          PlayVesselWaveOBSound3"), std::string::npos);
 }
 
+// Told in a line, and where the usage is; not the usage itself.
 TEST(Demo, BadDemoArgumentsAreAUsageError) {
   Sandbox box;
-  for (const char* args : {"demo --fast", "demo --picture end.png", "demo extra"}) {
-    QorsimResult r = RunQorsim(box, args);
-    EXPECT_EQ(r.status, 2) << args;
-    EXPECT_NE(r.err.find("usage: qorsim"), std::string::npos) << args << r.err;
-    EXPECT_EQ(r.out, "") << args;
+  struct Case {
+    const char* args;
+    const char* word;  // the one refused
+  } cases[] = {
+      {"demo --fast", "--fast"}, {"demo --picture end.png", "--picture"}, {"demo extra", "extra"}};
+  for (const Case& c : cases) {
+    QorsimResult r = RunQorsim(box, c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err, "qorsim: demo takes --keep and --picture FILE.svg, not " +
+                         std::string(c.word) + "\ntry 'qorsim --help'\n")
+        << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
   }
 }
 

@@ -37,10 +37,14 @@ const char* ActionName(Action a) {
       return "play";
     case Action::kRun:
       return "run";
+    case Action::kScenarios:
+      return "scenarios";
     case Action::kHelp:
       return "help";
     case Action::kVersion:
       return "version";
+    case Action::kMan:
+      return "man";
     case Action::kRefuse:
       return "refuse";
   }
@@ -103,9 +107,8 @@ TEST(CommandLine, EachSubCommandTakesItsFlagsAndOperand) {
       {"--help", Action::kHelp, ""},
       {"-h", Action::kHelp, ""},
       {"help", Action::kHelp, ""},
-      // After the help and the version nothing is looked at.
-      {"--help --bogus extra", Action::kHelp, ""},
-      {"--version run", Action::kVersion, ""},
+      {"--man", Action::kMan, ""},
+      {"scenarios", Action::kScenarios, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -116,7 +119,8 @@ TEST(CommandLine, EachSubCommandTakesItsFlagsAndOperand) {
   }
 }
 
-TEST(CommandLine, RefusedLinesSayWhyThenTheUsageAndEndWithStatusTwo) {
+// A refusal is short: what was wrong, and where the usage is told.
+TEST(CommandLine, RefusedLinesSayWhyAndPointAtTheHelpAndEndWithStatusTwo) {
   struct Case {
     const char* line;
     const char* why;
@@ -168,6 +172,19 @@ TEST(CommandLine, RefusedLinesSayWhyThenTheUsageAndEndWithStatusTwo) {
       {"demo --picture", "demo takes --keep and --picture FILE.svg, not --picture"},
       {"demo --picture end.png", "demo takes --keep and --picture FILE.svg, not --picture"},
       {"demo --picture end.svg extra", "demo takes --keep and --picture FILE.svg, not extra"},
+      // Nor do the answers, however they are named; the word refused is the
+      // first one too many.
+      {"--version extra", "--version takes no arguments, not extra"},
+      {"version --bogus", "version takes no arguments, not --bogus"},
+      {"--version run", "--version takes no arguments, not run"},
+      {"--help extra", "--help takes no arguments, not extra"},
+      {"--help --bogus extra", "--help takes no arguments, not --bogus"},
+      {"-h run", "-h takes no arguments, not run"},
+      {"help ''", "help takes no arguments, not ''"},
+      {"demo ''", "demo takes --keep and --picture FILE.svg, not ''"},
+      {"--man qorsim.1", "--man takes no arguments, not qorsim.1"},
+      {"scenarios base.scn", "scenarios takes no arguments, not base.scn"},
+      {"scenarios --keep", "scenarios takes no arguments, not --keep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -177,7 +194,7 @@ TEST(CommandLine, RefusedLinesSayWhyThenTheUsageAndEndWithStatusTwo) {
     std::ostringstream out, err;
     EXPECT_EQ(qorsim::Code(qorsim::Answer(line, out, err)), 2);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "qorsim: " + std::string(c.why) + "\n" + qorsim::UsageText());
+    EXPECT_EQ(err.str(), "qorsim: " + std::string(c.why) + "\ntry 'qorsim --help'\n");
   }
 }
 
@@ -187,9 +204,19 @@ TEST(CommandLine, HelpAndVersionAreToldOnStandardOutputWithStatusZero) {
   std::string script_lines = "Script lines (# starts a comment):\n";
   for (const qorsim::Command& c : qorsim::Commands())
     script_lines += "  " + std::string(c.grammar) + "\n";
-  EXPECT_EQ(out.str(), qorsim::UsageText() + script_lines);
+  // The statuses a caller sees, by number.
+  const std::string statuses =
+      "Exit statuses:\n"
+      "  0      every expectation held, or the demo, play, help or listing ended well\n"
+      "  1      an expectation failed\n"
+      "  2      a usage error, or an error of the scenario, the script or the file system\n"
+      "  128+N  ended by termination signal N (Ctrl+C is 2), as a shell tells it\n";
+  EXPECT_EQ(out.str(), qorsim::UsageText() + script_lines + statuses);
   EXPECT_NE(out.str().find("\n  expect anim VESSEL N|PART VALUE\n"), std::string::npos);
   EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(qorsim::Code(ExitStatus::kFailed), 1);
+  EXPECT_EQ(qorsim::Code(ExitStatus::kError), 2);
+  EXPECT_EQ(qorsim::Code(ExitStatus::kSignalBase), 128);
 
   std::ostringstream version, none;
   EXPECT_EQ(qorsim::Code(qorsim::Answer(Parse("version"), version, none)), 0);
@@ -208,11 +235,16 @@ TEST(CommandLine, UsageTextIsTheOnePeopleKnow) {
   EXPECT_EQ(qorsim::UsageText(),
             "usage: qorsim [demo [--keep] [--picture FILE.svg]]\n"
             "       qorsim --version\n"
+            "       qorsim --man\n"
+            "       qorsim scenarios\n"
             "       qorsim play [SCENARIO] [--sound VARIANT] [--no-crew-addon]\n"
             "       qorsim run SCENARIO [--script FILE] [--step SECONDS] [--hud-font H W]\n"
             "                           [--sound VARIANT] [--no-crew-addon] [--keep]\n"
             "                           [--picture FILE.svg] [--out DIR]\n"
             "  qorsim alone, or qorsim demo, tells the bundled demo: a tour of the base.\n"
+            "  --man writes this help as a manual page, qorsim.1, on standard output.\n"
+            "  scenarios lists the bundled scenarios: run and play find SCENARIO among them\n"
+            "  by its name when the caller's folder has no file of that name.\n"
             "  play runs SCENARIO (the demo's when none is given) in real time in the\n"
             "  terminal, driven by the base's keys.\n"
             "  run runs SCENARIO in the stand-in host in a fresh working folder, then the "
@@ -256,7 +288,6 @@ TEST(CommandLine, SubCommandsTakeExactlyTheFlagsTheirSynopsisShows) {
       std::string command, operand;
       words >> command >> operand;
       if (command[0] == '[') command = command.substr(1);
-      if (command.compare(0, 2, "--") == 0) continue;  // --version takes nothing
       shown.push_back({command, operand == "SCENARIO" ? "s.scn" : "", {}});
     }
     for (size_t at = row.find("[--"); at != std::string::npos; at = row.find("[--", at + 1)) {
@@ -265,7 +296,8 @@ TEST(CommandLine, SubCommandsTakeExactlyTheFlagsTheirSynopsisShows) {
       every_flag.push_back(item);
     }
   }
-  ASSERT_EQ(shown.size(), 3u) << qorsim::UsageText();
+  // demo, --version, --man, scenarios, play, run
+  ASSERT_EQ(shown.size(), 6u) << qorsim::UsageText();
   for (const Shown& s : shown) {
     const std::string bare = s.command + " " + s.operand;
     for (const std::string& flag : every_flag) {
@@ -284,6 +316,146 @@ TEST(CommandLine, SubCommandsTakeExactlyTheFlagsTheirSynopsisShows) {
       }
     }
   }
+}
+
+// What a reader of the manual page sees of a line of it: the fonts gone,
+// the escapes read.
+std::string Plain(const std::string& roff) {
+  std::string text;
+  for (size_t i = 0; i < roff.size(); ++i) {
+    if (roff[i] != '\\') {
+      text += roff[i];
+      continue;
+    }
+    const char escape = i + 1 < roff.size() ? roff[++i] : '\0';
+    if (escape == 'f') {
+      ++i;  // \fB, \fI, \fR
+    } else if (escape == '-' || escape == ' ') {
+      text += escape;
+    } else if (escape == 'e') {
+      text += '\\';
+    } else if (escape != '&') {
+      ADD_FAILURE() << "an escape the test does not read: \\" << escape << " in " << roff;
+    }
+  }
+  return text;
+}
+
+// The parts of the help that the manual page tells again, as text: each
+// synopsis whole, unwrapped; the paragraphs, their words joined; each flag
+// with its help; each script line; each exit status with its meaning.
+struct Told {
+  std::vector<std::string> synopses;
+  std::string paragraphs;
+  std::vector<std::pair<std::string, std::string>> flags, statuses;
+  std::vector<std::string> scriptLines;
+};
+
+void Join(std::string* text, const std::string& words) {
+  *text += (text->empty() || words.empty() ? "" : " ") + words;
+}
+
+// "--step SECONDS   frame length ..." split at its run of blanks.
+std::pair<std::string, std::string> Columns(const std::string& row) {
+  const size_t gap = row.find("  ");
+  return {row.substr(0, gap), row.substr(row.find_first_not_of(' ', gap))};
+}
+
+Told FromHelp(const std::string& help) {
+  Told told;
+  std::istringstream in(help);
+  enum { kSynopsis, kUsage, kScript, kStatus } part = kSynopsis;
+  for (std::string row; std::getline(in, row);) {
+    if (row == "Script lines (# starts a comment):") {
+      part = kScript;
+    } else if (row == "Exit statuses:") {
+      part = kStatus;
+    } else if (part == kSynopsis && row.rfind("usage: ", 0) == 0) {
+      told.synopses.push_back(row.substr(7));
+    } else if (part == kSynopsis && row.rfind("       qorsim ", 0) == 0) {
+      told.synopses.push_back(row.substr(7));
+    } else if (part == kSynopsis && row.rfind("        ", 0) == 0) {
+      Join(&told.synopses.back(), row.substr(row.find_first_not_of(' ')));
+    } else if (part == kScript) {
+      told.scriptLines.push_back(row.substr(2));
+    } else if (part == kStatus) {
+      told.statuses.push_back(Columns(row.substr(2)));
+    } else {
+      // The paragraphs, then the flags: a flag's row sets its help apart by
+      // two blanks or more.
+      part = kUsage;
+      const std::string text = row.substr(2);
+      if (text.rfind("--", 0) == 0 && text.find("  ") != std::string::npos)
+        told.flags.push_back(Columns(text));
+      else
+        Join(&told.paragraphs, text);
+    }
+  }
+  return told;
+}
+
+Told FromManPage(const std::string& page) {
+  Told told;
+  std::istringstream in(page);
+  std::string section, request;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(".SH ", 0) == 0) {
+      section = line.substr(4);
+      request.clear();
+      continue;
+    }
+    if (line.rfind(".SY ", 0) == 0) {
+      told.synopses.push_back(line.substr(4));
+      continue;
+    }
+    if (line[0] == '.') {
+      request = line;
+      continue;
+    }
+    const std::string text = Plain(line);
+    if (section == "SYNOPSIS") {
+      Join(&told.synopses.back(), text);
+    } else if (section == "DESCRIPTION") {
+      Join(&told.paragraphs, text);
+    } else if (section == "OPTIONS" || section == "EXIT STATUS") {
+      auto& pairs = section == "OPTIONS" ? told.flags : told.statuses;
+      if (request == ".TP")
+        pairs.push_back({text, ""});
+      else
+        Join(&pairs.back().second, text);
+      request.clear();
+    } else if (section == "SCRIPT LINES" && request == ".nf") {
+      told.scriptLines.push_back(text);
+    }
+  }
+  return told;
+}
+
+// The manual page is made from the table the help is made from: it tells
+// the same sub-commands with the same flags, the same flags with the same
+// help, the same script lines and exit statuses.
+TEST(CommandLine, ManPageTellsWhatTheHelpTells) {
+  std::ostringstream page, err;
+  EXPECT_EQ(qorsim::Code(qorsim::Answer(Parse("--man"), page, err)), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(page.str(), qorsim::ManPage());
+  EXPECT_EQ(page.str().rfind(".TH QORSIM 1 ", 0), 0u) << page.str();
+
+  const Told help = FromHelp(qorsim::HelpText()), man = FromManPage(page.str());
+  EXPECT_EQ(man.synopses, help.synopses);
+  EXPECT_EQ(man.paragraphs, help.paragraphs);
+  EXPECT_EQ(man.flags, help.flags);
+  EXPECT_EQ(man.scriptLines, help.scriptLines);
+  EXPECT_EQ(man.statuses, help.statuses);
+  // What the help tells is all there, so that the comparison compares.
+  EXPECT_EQ(help.synopses.size(), 6u);
+  EXPECT_EQ(help.synopses.back(),
+            "qorsim run SCENARIO [--script FILE] [--step SECONDS] [--hud-font H W] [--sound "
+            "VARIANT] [--no-crew-addon] [--keep] [--picture FILE.svg] [--out DIR]");
+  EXPECT_EQ(help.flags.size(), 7u);
+  EXPECT_EQ(help.scriptLines.size(), qorsim::Commands().size());
+  EXPECT_EQ(help.statuses.size(), 4u);
+  EXPECT_NE(help.paragraphs.find("tells the bundled demo"), std::string::npos);
 }
 
 }  // namespace

@@ -5,15 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "qorsim_process.h"
 
@@ -141,8 +144,116 @@ TEST(Runner, LinesNobodyKnowsAreToldAndTheRunGoesOn) {
   EXPECT_NE(r.out.find("world replaced by odd.scn"), std::string::npos) << r.out;
 }
 
-// cmake --install gives a tree that runs wherever it is moved: qorsim finds
-// its host library, modules, sound add-on and examples beside itself.
+// The regular files under `root`, as paths relative to it with '/'.
+std::set<std::string> FilesUnder(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files.insert(e.path().lexically_relative(root).generic_string());
+  return files;
+}
+
+// The sound add-on's variants the build made: the folders of its plugins/.
+std::vector<std::string> BuiltVariants() {
+  std::vector<std::string> variants;
+  for (const auto& e : fs::directory_iterator(QorsimBuild() / "plugins"))
+    if (fs::is_regular_file(e.path() / "OrbiterSound.dll"))
+      variants.push_back(e.path().filename().string());
+  std::sort(variants.begin(), variants.end());
+  return variants;
+}
+
+// The files README.md names (in `quotes` or a link) that lie in the source
+// tree, as it names them: the pages it points a reader at.
+std::set<std::string> PagesTheReadmeNames() {
+  const std::string readme = Contents(fs::path(QOR_SOURCE_DIR) / "README.md");
+  const std::regex named("[`(]([A-Za-z0-9_./-]+\\.(md|svg))[`)]");
+  std::set<std::string> pages;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), named);
+       it != std::sregex_iterator(); ++it)
+    if (fs::is_regular_file(fs::path(QOR_SOURCE_DIR) / (*it)[1].str())) pages.insert((*it)[1]);
+  return pages;
+}
+
+// What an install holds under its prefix, as the install's folders were
+// configured (bin/, lib/qorsim/, share/qorsim/, share/doc/qorsim/, share/man/
+// by default): qorsim in bin/; its libraries, modules and sound add-on's
+// variants in lib/qorsim/; every example; the README with every page it
+// names, and the whole of docs/; the manual page.
+std::set<std::string> FilesOfAnInstall() {
+  const std::string bin = QOR_INSTALL_BINDIR "/", lib = QOR_INSTALL_PKGLIBDIR "/",
+                    doc = QOR_INSTALL_DOCDIR "/";
+  std::set<std::string> files = {bin + fs::path(QorsimPath()).filename().string()};
+  if (QorsimIsWindows()) {
+    files.insert(bin + "qorhost.dll");
+  } else {
+    files.insert(
+        {lib + "libqorhost.so", lib + "libqorwin32.so", QOR_INSTALL_MANDIR "/man1/qorsim.1"});
+  }
+  for (const char* module : {"QOR", "UMmu", "Visitor"})
+    files.insert(lib + "modules/" + module + ".dll");
+  for (const std::string& variant : BuiltVariants())
+    files.insert(lib + "plugins/" + variant + "/OrbiterSound.dll");
+  for (const std::string& example : FilesUnder(QOR_EXAMPLES_DIR))
+    files.insert(QOR_INSTALL_PKGDATADIR "/examples/" + example);
+  files.insert({doc + "README.md", doc + "TESTING.md", doc + "BENCHMARKS.md"});
+  for (const std::string& page : PagesTheReadmeNames()) files.insert(doc + page);
+  for (const std::string& page : FilesUnder(fs::path(QOR_SOURCE_DIR) / "docs"))
+    files.insert(doc + "docs/" + page);
+  return files;
+}
+
+// An install holds those files, and nothing but its bin/, lib/ and share/
+// at the top (a stray README.md or modules/ beside them is a fault).
+void ExpectLaidOutAsAnInstall(const fs::path& root) {
+  const std::set<std::string> has = FilesUnder(root);
+  for (const std::string& file : FilesOfAnInstall()) EXPECT_EQ(has.count(file), 1u) << file;
+  std::set<std::string> tops, allowed;
+  for (const auto& e : fs::directory_iterator(root)) tops.insert(e.path().filename().string());
+  for (const char* dir : {QOR_INSTALL_BINDIR, QOR_INSTALL_PKGLIBDIR, QOR_INSTALL_PKGDATADIR,
+                          QOR_INSTALL_DOCDIR, QOR_INSTALL_MANDIR})
+    allowed.insert(*fs::path(dir).begin());
+  for (const std::string& top : tops) EXPECT_EQ(allowed.count(top), 1u) << "at the top: " << top;
+}
+
+// The rows of qorsim scenarios: each name with the path after its blanks.
+using Row = std::pair<std::string, std::string>;
+std::vector<Row> Listed(const std::string& out) {
+  std::vector<Row> rows;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const size_t gap = line.find(' ');
+    const size_t path = line.find_first_not_of(' ', gap);
+    rows.push_back({line.substr(0, gap), path == std::string::npos ? "" : line.substr(path)});
+  }
+  return rows;
+}
+
+// The demo's transcript but for the wall-clock time of its summary.
+std::string Untimed(const std::string& out) {
+  return std::regex_replace(out, std::regex(" in [0-9.]+ s; exit status"),
+                            " in (time) s; exit status");
+}
+
+// Where two transcripts part: the first line that differs, in each.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream in_a(a), in_b(b);
+  std::string line_a, line_b;
+  for (int n = 1;; ++n) {
+    const bool more_a = static_cast<bool>(std::getline(in_a, line_a));
+    const bool more_b = static_cast<bool>(std::getline(in_b, line_b));
+    if (!more_a && !more_b) return "the same";
+    if (!more_a || !more_b || line_a != line_b)
+      return "line " + std::to_string(n) + ": \"" + (more_a ? line_a : "(end)") + "\" against \"" +
+             (more_b ? line_b : "(end)") + "\"";
+  }
+}
+
+// cmake --install lays qorsim out under its prefix: qorsim in bin/, its
+// libraries, modules and sound add-on in lib/qorsim/, the examples in
+// share/qorsim/, the documentation and the manual page in share/doc/ and
+// share/man/. Moved elsewhere, the tree still finds all of it: its demo tells
+// the build tree's tour to the byte, sound and all; its bundled scenarios
+// are found by name; the manual page is qorsim's --man.
 TEST(Runner, AnInstalledTreeRunsWhereverItIsMoved) {
   Sandbox box;
   const std::string install = "'" QOR_CMAKE "' --install '" + QorsimBuild().string() +
@@ -150,15 +261,191 @@ TEST(Runner, AnInstalledTreeRunsWhereverItIsMoved) {
   ASSERT_EQ(std::system(("cd '" + box.Dir() + "' && " + install).c_str()), 0)
       << box.ReadFile("install.log");
   fs::rename(box.Path("installed"), box.Path("moved"));
+  ExpectLaidOutAsAnInstall(box.Path("moved"));
   fs::create_directories(box.Path("tmp"));
-  const std::string moved = box.Path("moved/" + fs::path(QorsimPath()).filename().string());
+  const std::string moved =
+      box.Path("moved/" QOR_INSTALL_BINDIR "/" + fs::path(QorsimPath()).filename().string());
   const std::string qorsim = "cd '" + box.Dir() + "' && " + QorsimCommand(box.Path("tmp"), moved);
   ASSERT_EQ(std::system((qorsim + " --version >version.out 2>&1").c_str()), 0);
   EXPECT_EQ(Lines(box.ReadFile("version.out")), std::string("qorsim ") + QOR_VERSION + "\n");
-  const int demo = std::system((qorsim + " >demo.out 2>demo.err </dev/null").c_str());
-  EXPECT_EQ(WIFEXITED(demo) ? WEXITSTATUS(demo) : -1, 0) << box.ReadFile("demo.err");
-  EXPECT_NE(Lines(box.ReadFile("demo.out")).find("exit status 0"), std::string::npos)
-      << box.ReadFile("demo.out");
+
+  Result built = Qorsim(box, "");
+  ASSERT_EQ(built.status, 0) << built.err;
+  Result demo = RunQorsim(box, "", moved);
+  EXPECT_EQ(demo.status, 0) << demo.err;
+  EXPECT_TRUE(Untimed(demo.out) == Untimed(built.out))
+      << "the installed demo against the built one, at " << FirstDifference(demo.out, built.out);
+  EXPECT_EQ(demo.err, "");
+  EXPECT_NE(demo.out.find("sound          PlayVesselWaveOBSound3"), std::string::npos);
+
+  const fs::path scenarios = box.Path("moved/" QOR_INSTALL_PKGDATADIR "/examples/scenarios");
+  Result listed = RunQorsim(box, "scenarios", moved);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  ASSERT_FALSE(Listed(listed.out).empty()) << listed.out;
+  EXPECT_EQ(Listed(listed.out)[0], Row("base.scn", AsPrinted((scenarios / "base.scn").string())));
+  Result run = RunQorsim(box, "run base.scn --sound full", moved);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("qorsim: " + AsPrinted((scenarios / "base.scn").string()) +
+                              " in a fresh working folder: Base1 (QOR);",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find(" sound calls while loading"), std::string::npos) << run.out;
+  run = RunQorsim(box, "run base.scn --sound nosuch", moved);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("(the variants are full, "), std::string::npos) << run.err;
+
+  if (QorsimIsWindows()) return;  // no manual page
+  Result man = RunQorsim(box, "--man", moved);
+  EXPECT_EQ(man.status, 0);
+  const std::string page = "moved/" QOR_INSTALL_MANDIR "/man1/qorsim.1";
+  EXPECT_EQ(box.ReadFile(page), man.out);
+  EXPECT_NE(man.out.find("\n.SH SYNOPSIS\n"), std::string::npos) << man.out;
+  // groff finds nothing amiss in it, warnings and all, where it is at hand.
+  if (ToolPresent("groff -v")) {
+    const std::string groff =
+        "cd '" + box.Dir() + "' && groff -man -ww -z '" + page + "' 2>groff.err";
+    EXPECT_EQ(std::system(groff.c_str()), 0);
+    EXPECT_EQ(box.ReadFile("groff.err"), "");
+  }
+}
+
+// The archive CPack makes holds that same tree under its top folder, and
+// the tree it unpacks to runs.
+TEST(Runner, ThePackageHoldsTheInstallWithItsDocumentation) {
+  Sandbox box;
+  const std::string pack = "cd '" + box.Dir() + "' && '" QOR_CPACK "' -G TGZ --config '" +
+                           (QorsimBuild() / "CPackConfig.cmake").string() + "' -B '" +
+                           box.Path("package") + "' >cpack.log 2>&1";
+  ASSERT_EQ(std::system(pack.c_str()), 0) << box.ReadFile("cpack.log");
+  std::vector<fs::path> archives;
+  for (const auto& e : fs::directory_iterator(box.Path("package")))
+    if (e.path().string().size() > 7 &&
+        e.path().string().compare(e.path().string().size() - 7, 7, ".tar.gz") == 0)
+      archives.push_back(e.path());
+  ASSERT_EQ(archives.size(), 1u) << box.ReadFile("cpack.log");
+  fs::create_directories(box.Path("unpacked"));
+  const std::string unpack =
+      "tar -xzf '" + archives[0].string() + "' -C '" + box.Path("unpacked") + "'";
+  ASSERT_EQ(std::system(unpack.c_str()), 0);
+  const std::string top = archives[0].filename().string().substr(
+      0, archives[0].filename().string().size() - 7);  // qorsim-VERSION-SYSTEM
+  EXPECT_EQ(top.rfind(std::string("qorsim-") + QOR_VERSION + "-", 0), 0u) << top;
+  ExpectLaidOutAsAnInstall(box.Path("unpacked/" + top));
+  const std::string qorsim = box.Path("unpacked/" + top + "/" QOR_INSTALL_BINDIR "/" +
+                                      fs::path(QorsimPath()).filename().string());
+  Result listed = RunQorsim(box, "scenarios", qorsim);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  ASSERT_FALSE(Listed(listed.out).empty()) << listed.out;
+  EXPECT_EQ(Listed(listed.out)[0].first, "base.scn");
+}
+
+// A scenario named by a bare name that the caller's folder lacks is the
+// bundled one of that name; the caller's own file comes first, and a path
+// is only ever the caller's.
+TEST(Runner, BundledScenariosAreFoundByTheirName) {
+  const std::string bundled = (QorsimBuild() / "examples" / "scenarios").string();
+  struct Case {
+    const char* args;
+    const char* own;  // a file of the caller's, holding kScenario, or null
+    int status;
+    std::string out, err;  // how each begins
+  } cases[] = {
+      {"run base.scn", nullptr, 0,
+       "qorsim: " + AsPrinted(bundled + "/base.scn") +
+           " in a fresh working folder: Base1 (QOR); focus Base1",
+       ""},
+      {"run visitors.scn", nullptr, 0,
+       "qorsim: " + AsPrinted(bundled + "/visitors.scn") +
+           " in a fresh working folder: Base1 (QOR), Shuttle1 (Visitor), Shuttle3 (Visitor);",
+       ""},
+      {"run base.scn", "base.scn", 0, "qorsim: base.scn in a fresh working folder: Ship1 (Visitor)",
+       ""},
+      {"run ./base.scn", nullptr, 2, "", "qorsim: ./base.scn: no such file\n"},
+      {"run d/base.scn", nullptr, 2, "", "qorsim: d/base.scn: no such file\n"},
+      {"run nosuch.scn", nullptr, 2, "", "qorsim: nosuch.scn: no such file\n"},
+      {"run base", nullptr, 2, "", "qorsim: base: no such file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Sandbox box;
+    if (c.own) box.WriteFile(c.own, kScenario);
+    ASSERT_FALSE(box.Exists("base.scn") && !c.own);
+    Result r = Qorsim(box, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// qorsim scenarios lists every bundled scenario, by name, with where it
+// lies; each runs by its name.
+TEST(Runner, ScenariosListsTheBundledOnes) {
+  Sandbox box;
+  Result r = Qorsim(box, "scenarios");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (const std::string& file : FilesUnder(QorsimBuild() / "examples" / "scenarios"))
+    expected.push_back(
+        Row(file, AsPrinted((QorsimBuild() / "examples" / "scenarios" / file).string())));
+  EXPECT_EQ(Listed(r.out), expected) << r.out;
+  ASSERT_GE(expected.size(), 4u);
+  for (const auto& row : Listed(r.out)) {
+    SCOPED_TRACE(row.first);
+    EXPECT_EQ(Qorsim(box, "run " + row.first).status, 0);
+  }
+
+  // A copy of qorsim with its modules but no examples has none to list.
+  fs::create_directories(box.Path("alone/modules"));
+  const fs::path alone = box.Path("alone") / fs::path(QorsimPath()).filename();
+  fs::copy_file(QorsimPath(), alone);
+  if (QorsimIsWindows())
+    fs::copy_file(QorsimBuild() / "qorhost.dll", box.Path("alone/qorhost.dll"));
+  r = RunQorsim(box, "scenarios", alone.string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "qorsim: no bundled scenarios: no folder " +
+                       AsPrinted(box.Path("alone/examples/scenarios")) + "\n");
+  EXPECT_EQ(r.out, "");
+}
+
+// A qorsim with neither a build tree's files beside it nor an install's
+// around it says where it looked for them.
+TEST(Runner, ACopyWithoutItsFilesSaysWhereItLooked) {
+  Sandbox box;
+  box.WriteFile("s.scn", kScenario);
+  fs::create_directories(box.Path("lone/" QOR_INSTALL_BINDIR));
+  const fs::path lone = box.Path("lone/" QOR_INSTALL_BINDIR) / fs::path(QorsimPath()).filename();
+  fs::copy_file(QorsimPath(), lone);
+  if (QorsimIsWindows())
+    fs::copy_file(QorsimBuild() / "qorhost.dll", lone.parent_path() / "qorhost.dll");
+  const fs::path bin = lone.parent_path(), prefix = box.Path("lone");
+  Result r = RunQorsim(box, "run s.scn", lone.string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "qorsim: the modules and examples are neither beside qorsim (" +
+                       AsPrinted((bin / "modules").string()) + ", " +
+                       AsPrinted((bin / "examples").string()) + ") nor installed with it (" +
+                       AsPrinted((prefix / QOR_INSTALL_PKGLIBDIR / "modules").string()) + ", " +
+                       AsPrinted((prefix / QOR_INSTALL_PKGDATADIR / "examples").string()) + ")\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(fs::is_empty(box.Path("tmp")));
+}
+
+// A variant that is not there is told with the variants that are.
+TEST(Runner, AnUnknownSoundVariantIsToldWithTheVariantsThereAre) {
+  std::string variants;
+  for (const std::string& v : BuiltVariants()) variants += (variants.empty() ? "" : ", ") + v;
+  ASSERT_NE(variants.find("full, "), std::string::npos) << variants;
+  for (const char* variant : {"nosuch", "ful"}) {
+    SCOPED_TRACE(variant);
+    Sandbox box;
+    box.WriteFile("s.scn", kScenario);
+    Result r = Qorsim(box, std::string("run s.scn --sound ") + variant);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "qorsim: no sound add-on variant '" + std::string(variant) +
+                         "' (the variants are " + variants + ")\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 TEST(Runner, FailedExpectationStopsWithStatusOneAndSaysWhatWasSeen) {
@@ -218,27 +505,45 @@ TEST(Runner, ScriptFilesLieInTheWorkingFolderWhichGoesAwayUnlessKept) {
   EXPECT_TRUE(fs::is_empty(box.Path("tmp")));
 }
 
+// A line qorsim cannot read is told in one line, then where the usage is;
+// the usage itself is not poured out.
 TEST(Runner, UsageErrorsGiveStatusTwo) {
   // No arguments at all is the demo (tests/demo), not a usage error.
-  const char* cases[] = {
-      "fly s.scn",
-      "run",
-      "run s.scn --step 0",
-      "run s.scn --step",
-      "run s.scn --hud-font 16",
-      "run s.scn --bogus",
-      "run s.scn other.scn",
-      "run s.scn --sound nosuchvariant",
-      "run missing.scn",
-      "run s.scn --script missing.qs",
+  struct Case {
+    const char* args;
+    bool unread;  // the command line itself was wrong
+  } cases[] = {
+      {"fly s.scn", true},
+      {"run", true},
+      {"run s.scn --step 0", true},
+      {"run s.scn --step", true},
+      {"run s.scn --hud-font 16", true},
+      {"run s.scn --bogus", true},
+      {"run s.scn other.scn", true},
+      {"--version extra", true},
+      {"--help extra", true},
+      {"scenarios extra", true},
+      {"run s.scn --sound nosuchvariant", false},
+      {"run missing.scn", false},
+      {"run s.scn --script missing.qs", false},
   };
-  for (const char* args : cases) {
-    SCOPED_TRACE(args);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
     Sandbox box;
     box.WriteFile("s.scn", kScenario);
-    Result r = Qorsim(box, args);
+    Result r = Qorsim(box, c.args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err, "");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
+    const std::string pointer = "\ntry 'qorsim --help'\n";
+    if (c.unread) {
+      EXPECT_EQ(r.err.rfind("qorsim: ", 0), 0u) << r.err;
+      ASSERT_GT(r.err.size(), pointer.size());
+      EXPECT_EQ(r.err.substr(r.err.size() - pointer.size()), pointer) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    } else {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
   }
 }
 
