@@ -1,6 +1,7 @@
 // A picture of the base from above, as an SVG drawing: the pads with their
-// doors, hatch and lift, the lit beacon, the airlocks, the main door and the
-// vessels near the base.
+// doors, hatch and lift, the lit beacon, the airlocks, the main door, the
+// vessels near the base and, at the edge, a marker for each vessel beyond
+// it; a legend names every kind of thing drawn.
 #pragma once
 
 #include <string>
@@ -12,7 +13,9 @@ namespace qorsim {
 // The drawing of one look at the base. The root element carries width and
 // height in pixels and a viewBox in metres of the base's frame, x to the
 // right and z up the picture (picture y = -z), so a point (x, z) of the base
-// lies at ((x - minX) * width / spanX, (-z - minY) * height / spanY).
+// lies at ((x - minX) * width / spanX, (-z - minY) * height / spanY). Each
+// shape carries its kind as its class ("hatch", "beyond", ...); the legend
+// is the group "legend", one group with data-kind="KIND" a row.
 std::string PictureSvg(const BaseView& view);
 
 // Writes PictureSvg of the base as it is now; false with a message on failure.
