@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -17,8 +18,11 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base_layout.h"
 #include "demo_files.h"
@@ -29,6 +33,7 @@
 #include "stage.h"
 #include "termination.h"
 #include "view.h"
+#include "working_folder.h"
 #include "world.h"
 
 namespace qorsim {
@@ -41,6 +46,9 @@ constexpr double kStep = 0.02;            // simulated seconds per frame
 constexpr int kWaitMs = 30;               // longest wait for a key between two screens
 constexpr int kMaxFramesPerScreen = 400;  // beyond this the simulation drops behind
 const int kSpeeds[] = {1, 10, 100};
+// The sound add-on variant the demo runs with (demo.cpp), which play runs
+// with too unless given another.
+const char kDemoSoundVariant[] = "full";
 
 volatile std::sig_atomic_t g_screenTaken = 0;
 
@@ -149,34 +157,14 @@ void Draw(const std::vector<ScreenText>& texts) {
   refresh();
 }
 
-// The Visitor's keys, for the help screen (its own code knows them).
-const PlayKey kVisitorKeys[] = {
-    {"1, 2", "select the next, previous member"},
-    {"A", "open or close all its crew airlocks"},
-    {"S", "ship information"},
-    {"E", "send the selected member across, or out by EVA"},
+// The crew member a base has selected. The base keeps it to itself and
+// saves no line of it, but it answers keys 1 and 2 on its message line with
+// "Slot N ... Selected", and starts again from slot 0 when a member leaves
+// (EVA, eject, transfer): play follows it from those.
+struct Selection {
+  int slot = 0;                       // a base starts at slot 0
+  std::multiset<std::string> aboard;  // as the last look saw them
 };
-
-// A key pressed and released on the vessel that has the focus, as the host
-// delivers it.
-std::string PressKey(const std::string& name) {
-  KeyPress k;
-  std::string error;
-  if (!ParseKey(name, &k, &error)) return error;
-  char state[256];
-  FillKeyboardState(k, state);
-  sim::World& w = sim::World::Get();
-  OBJHANDLE focus = w.Focus();
-  int down = w.KeyDown(k.code, state);
-  w.KeyUp(k.code, state);
-  const std::string to = focus ? w.NameOf(focus) : std::string("nobody");
-  if (focus && w.ClassOf(focus) == "QOR") {
-    const BaseKey* key = FindBaseKey(k.code);
-    return k.name + ": " + (key ? key->meaning : "not a key of the base") + ", returned " +
-           std::to_string(down);
-  }
-  return k.name + " to " + to + ", returned " + std::to_string(down);
-}
 
 struct Player {
   bool quit = false;
@@ -190,8 +178,80 @@ struct Player {
   std::string lastMessage;
   // A crew member walking: by name, as the vessel goes when taken in.
   std::string walker;
-  double walkX = 0, walkZ = 0;  // direction in the base's frame
+  double walkX = 0, walkZ = 0;                  // direction in the base's frame
+  int page = 0, pages = 1;                      // of the panels, or of the help while it shows
+  int panelPage = 0;                            // the page of panels to go back to from the help
+  std::map<std::string, Selection> selections;  // by the base's name
+  // A key 1 or 2 went to this base: its answer is watched for a few frames.
+  std::string selectingOn;
+  int selectFrames = 0;
+  std::string messageAtSelect;
 };
+
+constexpr int kAnswerFrames = 25;  // half a simulated second
+
+// "Slot N ... Selected" on the message line: N, else -1.
+int SelectedSlot(const std::string& message) {
+  int slot = -1;
+  if (std::sscanf(message.c_str(), "Slot %d", &slot) != 1 ||
+      message.find("Selected") == std::string::npos)
+    return -1;
+  return slot;
+}
+
+// After a key 1 or 2 to a base, its answer gives its selection: the first
+// new "Slot N" answer, or the one standing when the wait ends (the same
+// answer again when the selection stayed). Called after the key and after
+// each frame, so that a later message of the same screen hides no answer.
+void NoteSelection(Player& p) {
+  if (p.selectingOn.empty()) return;
+  const std::string message = sim::World::Get().DebugLine();
+  const int slot = SelectedSlot(message);
+  const bool answered = message != p.messageAtSelect;
+  if ((answered || p.selectFrames <= 0) && slot >= 0) p.selections[p.selectingOn].slot = slot;
+  if (answered || p.selectFrames-- <= 0) p.selectingOn.clear();
+}
+
+// A member who was aboard is gone: the base starts again from slot 0.
+int FollowSelection(Player& p, const BaseView& v) {
+  if (!v.found) return -1;
+  Selection& s = p.selections[v.name];
+  std::multiset<std::string> aboard;
+  for (const CrewMemberView& m : v.roster) aboard.insert(m.role + " " + m.name);
+  for (const std::string& m : s.aboard)
+    if (aboard.count(m) < s.aboard.count(m)) s.slot = 0;
+  s.aboard = aboard;
+  return s.slot;
+}
+
+// A key pressed and released on the vessel that has the focus, as the host
+// delivers it.
+std::string PressKey(Player& p, const std::string& name) {
+  KeyPress k;
+  std::string error;
+  if (!ParseKey(name, &k, &error)) return error;
+  char state[256];
+  FillKeyboardState(k, state);
+  sim::World& w = sim::World::Get();
+  OBJHANDLE focus = w.Focus();
+  const bool base = focus && w.ClassOf(focus) == "QOR";
+  p.selectingOn.clear();
+  if (base && (k.code == qor::layout::kKey1 || k.code == qor::layout::kKey2)) {
+    p.selectingOn = w.NameOf(focus);
+    p.selectFrames = kAnswerFrames;
+    p.messageAtSelect = w.DebugLine();
+  }
+  int down = w.KeyDown(k.code, state);
+  w.KeyUp(k.code, state);
+  NoteSelection(p);
+  const std::string to = focus ? w.NameOf(focus) : std::string("nobody");
+  if (base) {
+    const BaseKey* key = FindBaseKey(k.code);
+    return k.name + ": " + (key ? key->meaning : "not a key of the base") + ", returned " +
+           std::to_string(down);
+  }
+  return k.name + " to " + to + ", returned " + std::to_string(down);
+}
 
 constexpr double kWalkingPace = 1.5;  // m/s
 
@@ -267,16 +327,14 @@ std::vector<std::string> HelpScreen() {
   std::vector<std::string> lines;
   const std::string name = focus ? w.NameOf(focus) : std::string("nobody");
   const std::string cls = focus ? w.ClassOf(focus) : std::string();
-  lines.push_back("HELP  (any key closes it)");
-  lines.push_back("");
   lines.push_back("keys of " + name + " (" + cls + "), which has the focus:");
   if (cls == "QOR") {
     for (const BaseKey& k : kBaseKeys)
       lines.push_back(std::string("  ") + k.key + "  " + k.meaning);
     lines.push_back("  Ctrl or Alt with a key acts like the key");
   } else if (cls == "Visitor") {
-    for (const PlayKey& k : kVisitorKeys)
-      lines.push_back(std::string("  ") + k.key + "  " + k.meaning);
+    for (int i = 0; i < kVisitorKeyCount; ++i)
+      lines.push_back(std::string("  ") + kVisitorKeys[i].key + "  " + kVisitorKeys[i].meaning);
   } else if (IsCrew(focus)) {
     lines.push_back(
         "  arrows  walk north, south, west, east at 1.5 m/s in the nearest base's frame");
@@ -288,6 +346,17 @@ std::vector<std::string> HelpScreen() {
   lines.push_back("keys of play:");
   for (int i = 0; i < kPlayKeyCount; ++i)
     lines.push_back(std::string("  ") + kPlayKeys[i].key + "  " + kPlayKeys[i].meaning);
+  lines.push_back("");
+  lines.push_back("on the screen:");
+  lines.push_back("  the keys line shows the keys of the vessel with the focus, then play's");
+  lines.push_back(
+      "  page N of M at the top: the panels that do not all fit are on other pages, named "
+      "there; PgDn and PgUp show them");
+  lines.push_back("  * in PADS marks the selected pad, as the base's HUD gives it");
+  lines.push_back(
+      "  * in ROSTER marks the selected member, as play follows it: the base answers 1 and 2 "
+      "with \"Slot N ... Selected\", and starts again from slot 0 when a member leaves");
+  lines.push_back("  LOG: the newest messages and sound calls; its heading tells how many show");
   return lines;
 }
 
@@ -339,15 +408,38 @@ void PictureBeside(Player& p) {
 
 std::string LetterName(int ch) { return std::string(1, static_cast<char>(ch)); }
 
+// PgDn, PgUp: the next, previous page of the panels or of the help.
+void TurnPage(Player& p, int by) {
+  const int to = std::max(0, std::min(p.page + by, p.pages - 1));
+  const char* what = p.help ? " of the help" : "";
+  const std::string key = by > 0 ? "PgDn: " : "PgUp: ";
+  if (to == p.page)
+    p.lastKey = key + (p.pages == 1 ? std::string("everything is on one page")
+                                    : std::string(by > 0 ? "the last page" : "the first page") +
+                                          what + " already shows");
+  else
+    p.lastKey = key + "page " + std::to_string(to + 1) + " of " + std::to_string(p.pages) + what;
+  p.page = to;
+}
+
 void HandleKey(Player& p, int ch) {
+  if (p.help && (ch == KEY_NPAGE || ch == KEY_PPAGE)) {
+    TurnPage(p, ch == KEY_NPAGE ? 1 : -1);
+    return;
+  }
   if (p.help && ch != KEY_RESIZE) {
     p.help = false;
+    p.page = p.panelPage;
     if (ch != KEY_F(10) && ch != 17) return;
   }
   if (ch == KEY_F(10) || ch == 17) {  // F10, Ctrl+Q
     p.quit = true;
   } else if (ch == '?' || ch == KEY_F(1)) {
     p.help = true;
+    p.panelPage = p.page;
+    p.page = 0;
+  } else if (ch == KEY_NPAGE || ch == KEY_PPAGE) {
+    TurnPage(p, ch == KEY_NPAGE ? 1 : -1);
   } else if (ch == '\t') {
     NextFocus(p);
   } else if (ch == KEY_UP) {
@@ -376,15 +468,15 @@ void HandleKey(Player& p, int ch) {
     int next = getch();
     timeout(kWaitMs);
     if (next != ERR && next < 128 && std::isalnum(next))
-      p.lastKey = PressKey("alt+" + LetterName(next));
+      p.lastKey = PressKey(p, "alt+" + LetterName(next));
     else
-      p.lastKey = PressKey("Esc");
+      p.lastKey = PressKey(p, "Esc");
   } else if (ch >= 1 && ch <= 26 && ch != '\t') {
-    p.lastKey = PressKey("ctrl+" + LetterName('A' + ch - 1));
+    p.lastKey = PressKey(p, "ctrl+" + LetterName('A' + ch - 1));
   } else if (ch < 128 && std::isdigit(ch)) {
-    p.lastKey = PressKey(LetterName(ch));
+    p.lastKey = PressKey(p, LetterName(ch));
   } else if (ch < 128 && std::isalpha(ch)) {
-    p.lastKey = PressKey((std::isupper(ch) ? "shift+" : "") + LetterName(ch));
+    p.lastKey = PressKey(p, (std::isupper(ch) ? "shift+" : "") + LetterName(ch));
   } else if (ch != KEY_RESIZE) {
     p.lastKey = "that key is not one of the base's or of play";
   }
@@ -399,18 +491,42 @@ void NoFlowControl() {
   def_prog_mode();
 }
 
+// Sound calls join the log as the demo tells them: one by one, or more
+// than three at once (a load) in one line, by name.
+void LogSoundCalls(Player& p, const std::vector<std::string>& calls) {
+  if (calls.size() <= 3) {
+    for (const std::string& call : calls) Log(p, NamedSoundCall(call));
+    return;
+  }
+  std::set<std::string> names;
+  std::string list;
+  for (const std::string& call : calls) {
+    const std::string name = call.substr(0, call.find(' '));
+    if (names.insert(name).second) list += (list.empty() ? "" : ", ") + name;
+  }
+  Log(p, "sound " + std::to_string(calls.size()) + " calls: " + list);
+}
+
 // New messages and sound calls join the log.
-void WatchLog(Player& p, const BaseView& v) {
+void WatchLog(Player& p) {
   const std::string message = sim::World::Get().DebugLine();
   if (message != p.lastMessage && !message.empty()) Log(p, "message: " + message);
   p.lastMessage = message;
-  (void)v;
-  for (const std::string& call : probe::TakeSoundCalls()) Log(p, NamedSoundCall(call));
+  LogSoundCalls(p, probe::TakeSoundCalls());
 }
 
-ExitStatus Loop(const std::string& title, const std::string& caller) {
+FocusKind KindOf(OBJHANDLE h) {
+  if (!h) return FocusKind::None;
+  const std::string cls = sim::World::Get().ClassOf(h);
+  if (cls == "QOR") return FocusKind::Base;
+  if (cls == "Visitor") return FocusKind::Visitor;
+  return IsCrew(h) ? FocusKind::Crew : FocusKind::Other;
+}
+
+ExitStatus Loop(const std::string& title, const std::string& caller, const std::string& sound) {
   Player p;
   p.caller = caller;
+  Log(p, sound);
   BaseWatcher watcher;
   sim::World& world = sim::World::Get();
   auto last = std::chrono::steady_clock::now();
@@ -425,14 +541,24 @@ ExitStatus Loop(const std::string& title, const std::string& caller) {
     if (p.reload) {
       watcher.Reset();
       p.reload = false;
+      // A base loaded afresh starts from slot 0.
+      p.selections.clear();
+      p.selectingOn.clear();
     }
     BaseView view = watcher.Look();
-    WatchLog(p, view);
-    status.focus = world.Focus() ? world.NameOf(world.Focus()) : "";
+    WatchLog(p);
+    status.selectedMember = FollowSelection(p, view);
+    OBJHANDLE focus = world.Focus();
+    status.focus = focus ? world.NameOf(focus) : "";
+    status.focusKind = KindOf(focus);
     status.help = p.help;
+    status.page = p.page;
     if (p.help) status.helpLines = HelpScreen();
     status.log.assign(p.log.begin(), p.log.end());
-    Draw(ComposeScreen(view, status, LINES, COLS));
+    PlayScreen screen = ComposeScreen(view, status, LINES, COLS);
+    p.page = screen.page;
+    p.pages = screen.pages;
+    Draw(screen.texts);
     int ch = getch();  // waits at most kWaitMs for a key
     AnswerTermination();
     if (ch != ERR) HandleKey(p, ch);
@@ -445,6 +571,7 @@ ExitStatus Loop(const std::string& title, const std::string& caller) {
     while (owed >= kStep && frames < kMaxFramesPerScreen) {
       StepWalker(p, kStep);
       world.Frame(kStep);
+      NoteSelection(p);
       owed -= kStep;
       ++frames;
     }
@@ -467,6 +594,13 @@ ExitStatus RunPlay(const Options& options, const std::string& installDir) {
   folder_options.installDir = installDir;
   folder_options.crewAddon = options.crewAddon;
   folder_options.soundVariant = options.sound;
+  // Unless told another, play runs with the sound add-on the demo runs with,
+  // where it is beside qorsim.
+  const fs::path demoSound =
+      fs::path(FindInstall(installDir).plugins) / kDemoSoundVariant / "OrbiterSound.dll";
+  std::error_code ec;
+  const bool soundAsTheDemo = options.sound.empty() && fs::is_regular_file(demoSound, ec);
+  if (soundAsTheDemo) folder_options.soundVariant = kDemoSoundVariant;
   Stage stage({"qorsim play: ", false});
   if (!stage.Make(folder_options)) return ExitStatus::kError;
   if (options.scenario.empty()) {
@@ -477,6 +611,19 @@ ExitStatus RunPlay(const Options& options, const std::string& installDir) {
   }
   if (!stage.Open()) return ExitStatus::kError;
   stage.TellWarnings();
+  // The log opens with the sound add-on play runs with; the calls of the
+  // load are only counted, as the demo leaves them out.
+  const size_t setUpCalls = probe::TakeSoundCalls().size();
+  std::string sound;
+  if (folder_options.soundVariant.empty())
+    sound = std::string("sound: no add-on (the demo's, ") + kDemoSoundVariant +
+            ", is not beside qorsim; --sound VARIANT picks one)";
+  else if (!probe::SoundAddonLoaded())
+    sound = "sound: the add-on " + folder_options.soundVariant + " was not loaded by the host";
+  else
+    sound = "sound: the add-on " + folder_options.soundVariant +
+            (soundAsTheDemo ? ", as the demo runs (--sound VARIANT picks another)" : "") + ", " +
+            std::to_string(setUpCalls) + " calls at the load";
 
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
@@ -500,7 +647,7 @@ ExitStatus RunPlay(const Options& options, const std::string& installDir) {
   sim::World& world = sim::World::Get();
   ExitStatus status =
       Loop(options.scenario.empty() ? std::string("the demo scenario") : options.scenario,
-           stage.Caller());
+           stage.Caller(), sound);
   double clock = world.SimTime();
   RestoreOnTermination(nullptr);
   GiveBackTerminal();

@@ -10,7 +10,8 @@
 
 namespace qorsim {
 
-// Reads options.scenario (empty: the demo's), options.sound and
+// Reads options.scenario (empty: the demo's), options.sound (empty: the
+// sound add-on variant the demo runs with, where it is beside qorsim) and
 // options.crewAddon. kDone after the player quit, kError when play cannot
 // start (no terminal, a bad scenario, or qorsim built without a terminal
 // library). `installDir` holds the built modules, examples and plugins.

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "qorsim_process.h"
 
@@ -444,6 +447,341 @@ TEST(Play, ATourPlayedLandsRaisesWalksOutAndBackAndSaves) {
   ASSERT_TRUE(tmux.WaitForText("scenario saved to qorsim-play.scn", &screen)) << screen;
   EXPECT_NE(box.ReadFile("qorsim-play.scn").find("UMMUCREW Eng-Bram_Oakhill-27-67-55"),
             std::string::npos);
+
+  tmux.Keys("C-q");
+  std::string status;
+  ASSERT_TRUE(tmux.WaitForStatus(&status));
+  EXPECT_EQ(status, "0");
+}
+
+// The keys line: the rows under "last key:", as one text.
+std::string KeysLine(const std::string& screen) {
+  size_t at = screen.find("\nlast key:");
+  if (at == std::string::npos) return "";
+  at = screen.find('\n', at + 1);
+  std::string keys;
+  std::istringstream rows(screen.substr(at + 1));
+  for (std::string row; std::getline(rows, row);) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    size_t first = row.find_first_not_of(' ');
+    if (first != std::string::npos) keys += (keys.empty() ? "" : "  ") + row.substr(first);
+  }
+  return keys;
+}
+
+// "page K of N" at the top of the panels, or of the help: {K, N}; {1, 1}
+// when everything is on one page.
+std::pair<int, int> PageOf(const std::string& screen) {
+  std::smatch m;
+  if (!std::regex_search(screen, m, std::regex("page ([0-9]+) of ([0-9]+)"))) return {1, 1};
+  return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// Every page of the panels (or of the help) in turn with PgDn, from the
+// first; the screens read, then back to the first page.
+std::vector<std::string> EveryPage(Tmux& tmux, const std::string& first) {
+  std::vector<std::string> pages{first};
+  const int count = PageOf(first).second;
+  for (int k = 2; k <= count; ++k) {
+    tmux.Keys("NPage");
+    std::string screen;
+    EXPECT_TRUE(tmux.WaitFor([&](const std::string& s) { return PageOf(s).first == k; }, &screen))
+        << screen;
+    pages.push_back(screen);
+  }
+  for (int k = 2; k <= count; ++k) tmux.Keys("PPage");
+  return pages;
+}
+
+// Whether `text` is on the screen whole: on one row, or wrapped at its
+// blanks onto the rows below, each going on at the same column (after the
+// indent of a wrapped line). A text cut at the edge of its column is not.
+bool ShowsWhole(const std::string& screen, const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string row; std::getline(in, row);) rows.push_back(row + " ");
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = rows[r].find(text.substr(0, 1)); c != std::string::npos;
+         c = rows[r].find(text.substr(0, 1), c + 1)) {
+      size_t i = 0, row = r, col = c;
+      while (i < text.size() && row < rows.size()) {
+        if (col < rows[row].size() && rows[row][col] == text[i]) {
+          ++i;
+          ++col;
+          continue;
+        }
+        // Wrapped after a blank: the rest begins the next row's text.
+        if (i == 0 || text[i - 1] != ' ' || row + 1 >= rows.size()) break;
+        ++row;
+        col = rows[row].find_first_not_of(' ', c);
+        if (col == std::string::npos || col > c + 8) break;
+      }
+      if (i == text.size()) return true;
+    }
+  }
+  return false;
+}
+
+std::string Joined(const std::vector<std::string>& pages) {
+  std::string all;
+  for (const std::string& p : pages) all += p + "\n";
+  return all;
+}
+
+// 80x24, the smallest size play is made for: the first page names what the
+// second holds, PgDn shows it, no row is cut, the roster marks the selected
+// member, and the help pages on to play's own keys.
+TEST(Play, EightyByTwentyFourReachesEveryPanelAndMarksTheSelection) {
+  SKIP_WITHOUT_PLAY();
+  Sandbox box;
+  Tmux tmux(box);
+  ASSERT_TRUE(tmux.Start("", 80, 24));
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
+  // Shuttle1 held on pad 1: the longest pad row.
+  tmux.Keys("k");
+  ASSERT_TRUE(tmux.WaitForText("holds Shuttle1", &screen)) << screen;
+  for (const char* shown :
+       {"QOR play  the demo scenario  clock ", " s  speed 1x  running", "Base1 has the focus",
+        "page 1 of 2, PgDn: VESSELS, LOG", "pad 5  doors [----] hatch [----] lift [----]",
+        "main [----]", "CREW AIRLOCK", "Airlock1 active, closed, 0 free seats",
+        "ROSTER (2 aboard)  * selected", "* 0  Capt Jory Penmark, 41, pulse 65, 74 kg",
+        "  1  Eng Bram Oakhill, 27, pulse 67, 55 kg", "HUD", "CAMERA: 0     External", "5: -----",
+        "PADS  * selected", "* 1  beacon lit  holds Shuttle1", "  5              -",
+        "PgDn/PgUp page", "Ctrl+Q or F10 quit"})
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+  EXPECT_EQ(screen.find("..."), std::string::npos) << screen;
+
+  tmux.Keys("NPage");
+  ASSERT_TRUE(tmux.WaitForText("page 2 of 2", &screen)) << screen;
+  for (const char* shown : {"VESSELS", "Shuttle1 (Visitor) held on pad 1",
+                            "Shuttle3 (Visitor) docked with Base1", "LOG", "message: Welcome"})
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+  EXPECT_EQ(screen.find("MECHANISMS"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("..."), std::string::npos) << screen;
+  tmux.Keys("PPage");
+  ASSERT_TRUE(tmux.WaitForText("page 1 of 2", &screen)) << screen;
+
+  // Key 1: the base selects Bram, and the roster says so.
+  tmux.Keys("1");
+  ASSERT_TRUE(tmux.WaitForText("* 1  Eng Bram Oakhill", &screen)) << screen;
+  EXPECT_NE(screen.find("  0  Capt Jory Penmark"), std::string::npos) << screen;
+
+  // The help, page after page, down to play's own keys.
+  tmux.Keys("?");
+  ASSERT_TRUE(tmux.WaitForText("HELP  page 1 of ", &screen)) << screen;
+  const std::string help = Joined(EveryPage(tmux, screen));
+  for (const char* shown :
+       {"keys of Base1 (QOR), which has the focus:", "  W  select the next landing pad",
+        "  Esc  eject the selected member", "  C  set the crew vessel mesh", "keys of play:",
+        "  Tab  give the focus to the next vessel", "  PgDn, PgUp  the next, previous page",
+        "  F5  draw the picture to qorsim-play.svg beside you", "  Ctrl+Q or F10  quit",
+        "  Ctrl+C  interrupt"})
+    EXPECT_NE(help.find(shown), std::string::npos) << shown << "\n" << help;
+  tmux.Keys("x");
+  ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
+
+  tmux.Keys("C-q");
+  std::string status;
+  ASSERT_TRUE(tmux.WaitForStatus(&status));
+  EXPECT_EQ(status, "0");
+}
+
+// Whatever the size from 80x24 up, every panel and every row of it is on a
+// page that PgDn reaches, and none is cut. 100x40 once lost the docked
+// Shuttle3 under a message that wrapped.
+TEST(Play, EveryPanelIsReachableAtEverySize) {
+  SKIP_WITHOUT_PLAY();
+  const std::pair<int, int> sizes[] = {{80, 24},  {80, 30},  {90, 26},  {100, 40},
+                                       {120, 24}, {132, 43}, {160, 24}, {80, 60}};
+  for (const auto& size : sizes) {
+    const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
+    SCOPED_TRACE(name);
+    Sandbox box;
+    Tmux tmux(box);
+    ASSERT_TRUE(tmux.Start("", size.first, size.second));
+    std::string screen;
+    ASSERT_TRUE(tmux.WaitForText("message: Welcome aboard.", &screen)) << screen;
+    // Shuttle1 held on pad 1, for the longest rows of PADS and VESSELS.
+    tmux.Keys("k");
+    ASSERT_TRUE(tmux.WaitForText("last key: K", &screen)) << screen;
+    const std::vector<std::string> pages = EveryPage(tmux, screen);
+    const std::string all = Joined(pages);
+    for (const char* shown : {"MECHANISMS",
+                              "main ",
+                              "CREW AIRLOCK",
+                              "Airlock1 active, closed, 0 free seats",
+                              "ROSTER (2 aboard)",
+                              "* 0  Capt Jory Penmark, 41, pulse 65, 74 kg",
+                              "  1  Eng Bram Oakhill, 27, pulse 67, 55 kg",
+                              "HUD",
+                              "Landing Pad Selected: 1",
+                              "1: Shuttle1",
+                              "5: -----",
+                              "PADS",
+                              "* 1  beacon lit  holds Shuttle1",
+                              "  5              -",
+                              "VESSELS",
+                              "Shuttle1 (Visitor) held on pad 1",
+                              "Shuttle3 (Visitor) docked with Base1",
+                              "LOG",
+                              "QOR play  the demo scenario  clock ",
+                              " s  speed 1x  running",
+                              "Ctrl+Q or F10 quit"}) {
+      bool whole = false;
+      for (const std::string& page : pages) whole = whole || ShowsWhole(page, shown);
+      EXPECT_TRUE(whole) << shown << "\n" << all;
+    }
+    EXPECT_EQ(all.find("..."), std::string::npos) << all;
+    tmux.Keys("C-q");
+    std::string status;
+    ASSERT_TRUE(tmux.WaitForStatus(&status));
+    EXPECT_EQ(status, "0");
+  }
+}
+
+// The keys line is the keys of the vessel with the focus (the base's, a
+// Visitor's, the arrows of a crew member), then play's.
+TEST(Play, KeysLineFollowsTheFocus) {
+  SKIP_WITHOUT_PLAY();
+  Sandbox box;
+  Tmux tmux(box);
+  ASSERT_TRUE(tmux.Start(""));
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
+  // Jory out by EVA, so that a crew member can have the focus.
+  tmux.Keys("a");
+  ASSERT_TRUE(tmux.WaitFor(
+      [](const std::string& s) {
+        return Row(s, "airlock 1 door").find("Open ") != std::string::npos;
+      },
+      &screen))
+      << screen;
+  tmux.Keys("e");
+  ASSERT_TRUE(tmux.WaitForText("UMmu_Capt-Jory_Penmark (UMmu) at", &screen)) << screen;
+
+  const std::vector<std::string> base = {"W pad", "K attach", "9/0 airlock", "Esc eject"};
+  const std::vector<std::string> visitor = {"1/2 member  A airlocks  S ship info  E send"};
+  const std::vector<std::string> crew = {"arrows walk (the same arrow stops)"};
+  struct Step {
+    const char* focus;  // as the screen says it after Tab
+    const std::vector<std::string>* own;
+    std::vector<const std::vector<std::string>*> others;
+  } steps[] = {
+      {"Base1 has the focus", &base, {&visitor, &crew}},
+      {"focus: Shuttle1;", &visitor, {&base, &crew}},
+      {"focus: Shuttle3;", &visitor, {&base, &crew}},
+      {"focus: UMmu_Capt-Jory_Penmark;", &crew, {&base, &visitor}},
+      {"Base1 has the focus", &base, {&visitor, &crew}},
+  };
+  for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+    const Step& step = steps[i];
+    SCOPED_TRACE(step.focus);
+    if (i > 0) tmux.Keys("Tab");
+    ASSERT_TRUE(tmux.WaitForText(step.focus, &screen)) << screen;
+    const std::string keys = KeysLine(screen);
+    for (const std::string& k : *step.own) EXPECT_NE(keys.find(k), std::string::npos) << keys;
+    for (const auto* other : step.others)
+      for (const std::string& k : *other) EXPECT_EQ(keys.find(k), std::string::npos) << keys;
+    for (const char* k : {"| play: Tab focus", "? help", "PgDn/PgUp page", "Ctrl+Q or F10 quit"})
+      EXPECT_NE(keys.find(k), std::string::npos) << keys;
+  }
+
+  tmux.Keys("C-q");
+  std::string status;
+  ASSERT_TRUE(tmux.WaitForStatus(&status));
+  EXPECT_EQ(status, "0");
+}
+
+// Without --sound play runs with the demo's sound add-on, and its log tells
+// the calls as the demo does: one by one, and a load's many in one line.
+TEST(Play, ShowsSoundCallsAsTheDemoDoesWithoutBeingAsked) {
+  SKIP_WITHOUT_PLAY();
+  Sandbox box;
+  Tmux tmux(box);
+  ASSERT_TRUE(tmux.Start(""));
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
+  EXPECT_NE(screen.find("sound: the add-on full, as the demo runs"), std::string::npos) << screen;
+  tmux.Keys("a");
+  ASSERT_TRUE(tmux.WaitForText("sound airlock: PlayVesselWave", &screen)) << screen;
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitForText("F2: scenario saved", &screen)) << screen;
+  tmux.Keys("F3");
+  ASSERT_TRUE(tmux.WaitFor(
+      [](const std::string& s) {
+        return std::regex_search(s, std::regex("sound [0-9]+ calls: [A-Za-z0-9]+, "));
+      },
+      &screen))
+      << screen;
+
+  tmux.Keys("C-q");
+  std::string status;
+  ASSERT_TRUE(tmux.WaitForStatus(&status));
+  EXPECT_EQ(status, "0");
+}
+
+// The roster marks the member the base has selected, as the base moves it:
+// keys 1 and 2 (and Alt with them) within the roster, slot 0 again once a
+// member has left, and there still when he comes back in.
+TEST(Play, RosterMarksTheMemberTheBaseHasSelected) {
+  SKIP_WITHOUT_PLAY();
+  Sandbox box;
+  Tmux tmux(box);
+  ASSERT_TRUE(tmux.Start(""));
+  std::string screen;
+  const std::string jory = "0  Capt Jory Penmark", bram = "1  Eng Bram Oakhill";
+  // The base starts at slot 0.
+  ASSERT_TRUE(tmux.WaitForText("* " + jory, &screen)) << screen;
+  struct Step {
+    const char* keys;
+    bool bramSelected;
+  } steps[] = {
+      {"1", true},   {"1", true},   // no further than the last
+      {"2", false},  {"2", false},  // nor back past the first
+      {"M-1", true},                // Alt+1 acts like 1
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    const double clock = ClockOf(tmux.Screen());
+    tmux.Keys(step.keys);
+    // Past the time play waits for the base's answer.
+    ASSERT_TRUE(
+        tmux.WaitFor([&](const std::string& s) { return ClockOf(s) > clock + 0.7; }, &screen))
+        << screen;
+    EXPECT_NE(screen.find(step.bramSelected ? "* " + bram : "* " + jory), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find(step.bramSelected ? "  " + jory : "  " + bram), std::string::npos)
+        << screen;
+  }
+
+  // Bram out by EVA: Jory, alone aboard, is slot 0 and selected.
+  tmux.Keys("a");
+  ASSERT_TRUE(tmux.WaitFor(
+      [](const std::string& s) {
+        return Row(s, "airlock 1 door").find("Open ") != std::string::npos;
+      },
+      &screen))
+      << screen;
+  tmux.Keys("e");
+  ASSERT_TRUE(tmux.WaitForText("ROSTER (1 aboard)", &screen)) << screen;
+  EXPECT_NE(screen.find("* " + jory), std::string::npos) << screen;
+
+  // He walks out and back in (at 10x); he comes in behind Jory, who stays
+  // selected.
+  const std::string walker = "UMmu_Eng-Bram_Oakhill";
+  ASSERT_TRUE(tmux.WaitForText(walker + " (UMmu) at", &screen)) << screen;
+  const double start = ZOf(screen, walker);
+  tmux.Keys("+ Tab Tab Tab");
+  ASSERT_TRUE(tmux.WaitForText("focus: " + walker, &screen)) << screen;
+  tmux.Keys("Up");
+  ASSERT_TRUE(
+      tmux.WaitFor([&](const std::string& s) { return ZOf(s, walker) >= start + 15; }, &screen))
+      << screen;
+  tmux.Keys("Down");
+  ASSERT_TRUE(tmux.WaitForText("ROSTER (2 aboard)", &screen)) << screen;
+  EXPECT_NE(screen.find("* " + jory), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  " + bram), std::string::npos) << screen;
 
   tmux.Keys("C-q");
   std::string status;
