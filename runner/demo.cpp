@@ -35,8 +35,6 @@ sim::World& W() { return sim::World::Get(); }
 const char kChapterMark[] = "## ";
 const char kSentenceMark[] = "#> ";
 const char kTimeOnly[] = "\t";  // a step made only of time
-// The sound add-on variant the demo runs with when it is beside qorsim.
-const char kSoundVariant[] = "full";
 
 std::string Num(double v, int decimals = 2) {
   char buf[64];
@@ -439,8 +437,9 @@ ExitStatus RunDemo(const Options& options, const std::string& installDir) {
   FolderOptions folder_options;
   folder_options.installDir = installDir;
   folder_options.keep = options.keep;
-  fs::path sound = fs::path(FindInstall(installDir).plugins) / kSoundVariant / "OrbiterSound.dll";
-  if (fs::is_regular_file(sound)) folder_options.soundVariant = kSoundVariant;
+  fs::path sound =
+      fs::path(FindInstall(installDir).plugins) / kDemoSoundVariant / "OrbiterSound.dll";
+  if (fs::is_regular_file(sound)) folder_options.soundVariant = kDemoSoundVariant;
   Stage stage({"qorsim demo: ", false});
   fs::path picture = options.picture.empty() ? fs::path() : fs::absolute(options.picture);
   if (!stage.Make(folder_options)) return ExitStatus::kError;

@@ -9,6 +9,10 @@
 
 namespace qorsim {
 
+// The sound add-on variant the demo runs with when it is installed, and play
+// too when no other is asked for.
+constexpr char kDemoSoundVariant[] = "full";
+
 // Reads options.keep (keep the working folder and say where it is) and
 // options.picture (a picture of the base at the end). kDone when every check
 // of the demo held, kFailed when one failed, kError on an error.

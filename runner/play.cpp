@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base_layout.h"
+#include "demo.h"
 #include "demo_files.h"
 #include "keys.h"
 #include "picture.h"
@@ -46,9 +47,6 @@ constexpr double kStep = 0.02;            // simulated seconds per frame
 constexpr int kWaitMs = 30;               // longest wait for a key between two screens
 constexpr int kMaxFramesPerScreen = 400;  // beyond this the simulation drops behind
 const int kSpeeds[] = {1, 10, 100};
-// The sound add-on variant the demo runs with (demo.cpp), which play runs
-// with too unless given another.
-const char kDemoSoundVariant[] = "full";
 
 volatile std::sig_atomic_t g_screenTaken = 0;
 
