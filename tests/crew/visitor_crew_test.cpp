@@ -407,6 +407,22 @@ TEST(VisitorCrew, ItsRosterGoesThroughSaveAndLoadExactly) {
   EXPECT_EQ(s.Press(OAPI_KEY_1), "Selected A B    , aged 140 (3 of 4)");
 }
 
+// The ship's own lines are for people to edit too: their numbers are plain
+// decimal where that is exact, and read back as they were.
+TEST(VisitorCrew, ItsSavedNumbersArePlainDecimalAndLoadAgain) {
+  Scene s;
+  OBJHANDLE ship =
+      s.MakeVessel("Ship1", "Visitor",
+                   {"ATTACH APR1 0.00005 -630 17.28", "CREWLOCK 1 -0.000125 2 -1 1 3 1e-09 4"});
+  EXPECT_EQ(SavedValues(s.w, ship, "ATTACH"),
+            (std::vector<std::string>{"APR1 0.00005 -630 17.28"}));
+  EXPECT_EQ(SavedValues(s.w, ship, "CREWLOCK"),
+            (std::vector<std::string>{"1 -0.000125 2 -1 1 3 1e-09 4"}));
+  OBJHANDLE again = s.MakeVessel("Ship2", "Visitor", s.w.SavedLines(ship));
+  for (const char* key : {"ATTACH", "CREWLOCK"})
+    EXPECT_EQ(SavedValues(s.w, again, key), SavedValues(s.w, ship, key)) << key;
+}
+
 // Members beyond the seats, and a member saved on the way back, wait for a
 // seat and come in as soon as one is free.
 TEST(VisitorCrew, AMemberOnTheWayBackWaitsForAFreeSeat) {

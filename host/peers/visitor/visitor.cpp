@@ -53,12 +53,19 @@ void WriteLine(FILEHANDLE scn, const char* key, const char* value) {
   oapiWriteScenario_string(scn, k, v);
 }
 
-// Shortest text that reads back as the same double; whole numbers in full
-// ("10", not "1e+01").
+// Shortest text that reads back as the same double, in plain decimal where
+// people read it ("10", "0.00005", not "1e+01", "5e-05"); with an exponent
+// only for the very small and the very large.
 void FormatNumber(double d, char* buf, size_t size) {
   if (d == std::floor(d) && std::fabs(d) < 1e15) {
     std::snprintf(buf, size, "%.0f", d == 0 ? 0.0 : d);
     return;
+  }
+  if (std::fabs(d) >= 1e-6 && std::fabs(d) < 1e15) {
+    for (int decimals = 1; decimals <= 24; ++decimals) {
+      std::snprintf(buf, size, "%.*f", decimals, d);
+      if (std::strtod(buf, nullptr) == d) return;
+    }
   }
   for (int precision = 1; precision <= 17; ++precision) {
     std::snprintf(buf, size, "%.*g", precision, d);
