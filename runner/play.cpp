@@ -390,6 +390,9 @@ void LoadBeside(Player& p) {
     p.lastKey = "F3: qorsim-play.scn loaded";
     p.reload = true;
   } else {
+    // A scenario's errors come a line each; the status line takes them in one.
+    for (size_t at = error.find('\n'); at != std::string::npos; at = error.find('\n', at))
+      error.replace(at, 1, "; ");
     p.lastKey = "F3: cannot load: " + error;
   }
   Log(p, p.lastKey);

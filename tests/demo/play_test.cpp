@@ -276,6 +276,14 @@ TEST(Play, FocusHelpSaveLoadPictureAndLog) {
       },
       &screen))
       << screen;
+  // A file with two errors: both are told on the status line, in one line.
+  box.WriteFile("qorsim-play.scn",
+                "BEGIN_SHIPS\nShip9:Visitor\n  RPOS 1 2\n  STATUS landed\nEND\nEND_SHIPS\n");
+  tmux.Keys("F3");
+  ASSERT_TRUE(tmux.WaitForText("F3: cannot load:", &screen)) << screen;
+  EXPECT_NE(Row(screen, "last key: F3: cannot load:").find("RPOS needs 3 numbers, found 2; "),
+            std::string::npos)
+      << screen;
 
   tmux.Keys("C-q");
   std::string status;
