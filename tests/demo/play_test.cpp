@@ -98,10 +98,7 @@ TEST(Play, ShowsTheBaseAndActsOnItsKeys) {
   EXPECT_TRUE(tmux.WaitFor([&](const std::string& s) { return ClockOf(s) > clock + 0.2; }, &screen))
       << screen;
 
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
   EXPECT_EQ(box.ReadFile("tty.after"), box.ReadFile("tty.before"));
   EXPECT_TRUE(tmux.WaitForText("qorsim play: quit at", &screen)) << screen;
 }
@@ -153,10 +150,7 @@ TEST(Play, ShortTerminalShowsTheMechanismsInAGrid) {
         "ROSTER (2 aboard)", "CAMERA: 0", "Ctrl+Q or F10 quit"})
     EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
   EXPECT_TRUE(tmux.WaitForText("pad 1  doors [####]", &screen)) << screen;
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
 }
 
 // However play ends, the terminal is as it was before; a signal still ends
@@ -285,10 +279,7 @@ TEST(Play, FocusHelpSaveLoadPictureAndLog) {
             std::string::npos)
       << screen;
 
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
 }
 
 // The z of a vessel as the VESSELS panel shows it ("NAME (CLASS) at X Y Z").
@@ -366,10 +357,7 @@ TEST(Play, ATourPlayedLandsRaisesWalksOutAndBackAndSaves) {
   EXPECT_NE(box.ReadFile("qorsim-play.scn").find("UMMUCREW Eng-Bram_Oakhill-27-67-55"),
             std::string::npos);
 
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
 }
 
 // The keys line: the rows under "last key:", as one text.
@@ -499,10 +487,7 @@ TEST(Play, EightyByTwentyFourReachesEveryPanelAndMarksTheSelection) {
   tmux.Keys("x");
   ASSERT_TRUE(tmux.WaitForText("MECHANISMS", &screen)) << screen;
 
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
 }
 
 // Whatever the size from 80x24 up, every panel and every row of it is on a
@@ -605,10 +590,7 @@ TEST(Play, KeysLineFollowsTheFocus) {
       EXPECT_NE(keys.find(k), std::string::npos) << keys;
   }
 
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
 }
 
 // Without --sound play runs with the demo's sound add-on, and its log tells
@@ -633,10 +615,7 @@ TEST(Play, ShowsSoundCallsAsTheDemoDoesWithoutBeingAsked) {
       &screen))
       << screen;
 
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
 }
 
 // The roster marks the member the base has selected, as the base moves it:
@@ -701,10 +680,7 @@ TEST(Play, RosterMarksTheMemberTheBaseHasSelected) {
   EXPECT_NE(screen.find("* " + jory), std::string::npos) << screen;
   EXPECT_NE(screen.find("  " + bram), std::string::npos) << screen;
 
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
 }
 
 TEST(Play, RefusesWhenItsOutputIsNotATerminal) {

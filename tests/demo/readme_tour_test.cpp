@@ -94,10 +94,7 @@ TEST(ReadmeTour, PlaysAsTheReadmeSays) {
         tmux.WaitFor([&](const std::string& s) { return OnOneLine(s, step.shows); }, &screen))
         << screen;
   }
-  tmux.Keys("C-q");
-  std::string status;
-  ASSERT_TRUE(tmux.WaitForStatus(&status));
-  EXPECT_EQ(status, "0");
+  EXPECT_EQ(tmux.Quit(), "0");
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ class Tmux {
   bool WaitForText(const std::string& text, std::string* screen) {
     return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; }, screen);
   }
+  // Quits play as a person does (Ctrl+Q); its exit status, or empty when it
+  // did not end.
+  std::string Quit() {
+    Keys("C-q");
+    std::string status;
+    return WaitForStatus(&status) ? status : "";
+  }
   // play's exit status as the wrapper saw it, once play has ended and the
   // wrapper has noted the terminal settings after it.
   bool WaitForStatus(std::string* status) {
