@@ -136,8 +136,8 @@ run_arch() {
   fi
   echo "$arch: the demo and $runs script runs, the same transcripts as on Linux"
 
-  # Only these may skip, each saying why: live play (no Windows build) and
-  # the POSIX signals test.
+  # Only these may skip, each saying why: live play and the README's tour of
+  # it (play has no Windows build), and the POSIX signals test.
   echo "== $arch: the tests that start qorsim as a process, on qorsim.exe under Wine"
   local suite skipped
   for suite in "$linux/tests/runner/test_runner" "$linux/tests/demo/test_demo"; do
@@ -149,7 +149,7 @@ run_arch() {
     grep -E '^\[  PASSED  \] [0-9]+ tests?\.' "$scratch/suite.log" | sed "s|^|${suite##*/}: |"
     skipped="$(sed -n 's/^\[  SKIPPED \] \([A-Za-z_.]*\)$/\1/p' "$scratch/suite.log")"
     [ -z "$skipped" ] || echo "${suite##*/}: skipped" "${skipped//$'\n'/ }"
-    if [ -n "$skipped" ] && grep -vqE '^(Play\..*|Runner\.TerminationSignalsRemoveTheWorkingFolder)$' <<<"$skipped"; then
+    if [ -n "$skipped" ] && grep -vqE '^(Play\..*|ReadmeTour\..*|Runner\.TerminationSignalsRemoveTheWorkingFolder)$' <<<"$skipped"; then
       echo "FAILED: $arch: ${suite##*/} skipped tests that must run on Windows" >&2
       exit 1
     fi
