@@ -105,6 +105,13 @@ class Picture {
       return *why = "the PNG is not the size the SVG declares", false;
     return true;
   }
+  // The box's look.svg, turned into pixels by rsvg-convert and read.
+  bool Render(const Sandbox& box, const std::string& svg, std::string* why) {
+    const std::string command =
+        "rsvg-convert " + Quoted(box.Path("look.svg")) + " -o " + Quoted(box.Path("look.png"));
+    if (std::system(command.c_str()) != 0) return *why = "rsvg-convert failed", false;
+    return Read(box.Path("look.png"), svg, why);
+  }
 #endif
   // The colour at a point (x, z) of the base's frame, seen from above.
   Rgb At(double x, double z) const {
@@ -169,12 +176,8 @@ TEST(Picture, ShowsTheHeldShipAndTheLitBeaconWhereTheHostHasThem) {
     std::string svg = box.ReadFile("look.svg"), why;
     ASSERT_TRUE(WellFormed(svg, &why)) << why;
     EXPECT_NE(svg.find(c.says), std::string::npos);
-    ASSERT_EQ(std::system(("rsvg-convert " + Quoted(box.Path("look.svg")) + " -o " +
-                           Quoted(box.Path("look.png")))
-                              .c_str()),
-              0);
     Picture picture;
-    ASSERT_TRUE(picture.Read(box.Path("look.png"), svg, &why)) << why;
+    ASSERT_TRUE(picture.Render(box, svg, &why)) << why;
     for (const Case::Spot& s : c.spots) {
       Rgb seen = picture.At(s.x, s.z);
       EXPECT_EQ(Near(seen, s.colour), s.is)
@@ -556,12 +559,8 @@ TEST(Picture, AVesselBeyondThePictureIsAMarkerAtTheEdgePointingItsWay) {
 #if QOR_HAVE_PNG
     // And it shows: the arrow's middle has the marker's colour.
     if (ToolPresent("rsvg-convert --version")) {
-      ASSERT_EQ(std::system(("rsvg-convert " + Quoted(box.Path("look.svg")) + " -o " +
-                             Quoted(box.Path("look.png")))
-                                .c_str()),
-                0);
       Picture picture;
-      ASSERT_TRUE(picture.Read(box.Path("look.png"), svg, &why)) << why;
+      ASSERT_TRUE(picture.Render(box, svg, &why)) << why;
       const Rgb seen = picture.At(mx, -my);
       EXPECT_TRUE(Near(seen, kVessel)) << "the marker shows " << Hex(seen);
     }
