@@ -112,7 +112,10 @@ int CrewLink::DetectArrival() {
   if (doorState != 1) return 0;
   if (ownerInterface == nullptr || ownerHandle == nullptr) return kDetectNoOwner;
 
-  VECTOR3 baseGlobal;
+  // The base's own place in its frame, asked of the host once a scan and
+  // only when some crew vessel gets as far as the airlock test.
+  VECTOR3 baseLocal;
+  bool baseKnown = false;
   for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
     OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
     if (h == nullptr || h == ownerHandle) continue;
@@ -167,10 +170,14 @@ int CrewLink::DetectArrival() {
     // the crew vessels behind it.
     if (NoMemberName(name, nameLength)) continue;
 
-    VECTOR3 crewGlobal, baseLocal, crewLocal;
-    oapiGetGlobalPos(ownerHandle, &baseGlobal);
+    if (!baseKnown) {
+      VECTOR3 baseGlobal;
+      oapiGetGlobalPos(ownerHandle, &baseGlobal);
+      ownerInterface->Global2Local(baseGlobal, baseLocal);
+      baseKnown = true;
+    }
+    VECTOR3 crewGlobal, crewLocal;
     oapiGetGlobalPos(h, &crewGlobal);
-    ownerInterface->Global2Local(baseGlobal, baseLocal);
     ownerInterface->Global2Local(crewGlobal, crewLocal);
     const double x = crewLocal.x - baseLocal.x;
     const double y = crewLocal.y - baseLocal.y;

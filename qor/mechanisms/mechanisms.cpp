@@ -73,22 +73,26 @@ Mechanism PadMechanism(PadPart part, int pad) {
   return Of(Mechanism::PadDoors1, pad);
 }
 
-void Toggle(DoorState& state) {
+bool Resting(DoorState state) { return state == DoorState::Closed || state == DoorState::Open; }
+
+}  // namespace
+
+void Mechanisms::Toggle(int i) {
+  DoorState& state = state_[i];
+  if (Resting(state)) ++underWay_;
   state = (state == DoorState::Closed || state == DoorState::Closing) ? DoorState::Opening
                                                                       : DoorState::Closing;
 }
 
-}  // namespace
-
 void Mechanisms::TogglePad(PadPart part, int pad) {
-  if (ValidPad(pad)) Toggle(state_[Index(PadMechanism(part, pad))]);
+  if (ValidPad(pad)) Toggle(Index(PadMechanism(part, pad)));
 }
 
 void Mechanisms::ToggleAirlockDoor(int airlock) {
-  if (ValidPad(airlock)) Toggle(state_[Index(Of(Mechanism::AirlockDoor1, airlock))]);
+  if (ValidPad(airlock)) Toggle(Index(Of(Mechanism::AirlockDoor1, airlock)));
 }
 
-void Mechanisms::ToggleMainDoor() { Toggle(state_[Index(Mechanism::MainDoor)]); }
+void Mechanisms::ToggleMainDoor() { Toggle(Index(Mechanism::MainDoor)); }
 
 bool Mechanisms::LiftMayStart(int pad) const {
   if (!ValidPad(pad)) return false;
@@ -102,21 +106,11 @@ bool Mechanisms::HatchMayStart(int pad) const {
   return position_[Index(lift)] == 0.0 && state_[Index(lift)] != DoorState::Opening;
 }
 
-bool Mechanisms::UnderWay() const {
-  // Closed and Open are 0 and 1: ORed together, the states stay below 2
-  // exactly when every mechanism rests. (Twenty of them in the loop, so that
-  // the compiler can take them four at a time.)
-  static_assert(kMechanismCount == 21, "twenty states and one more");
-  uint32_t bits = static_cast<uint32_t>(state_[kMechanismCount - 1]);
-  for (int i = 0; i < kMechanismCount - 1; ++i) bits |= static_cast<uint32_t>(state_[i]);
-  return bits > 1u;
-}
-
 void Mechanisms::Step(VESSEL& base, double dt, int selectedPad) {
   for (int i = 0; i < kMechanismCount; ++i) {
     const MechanismRow& m = kMechanisms[i];
     DoorState& state = state_[i];
-    if (state == DoorState::Closed || state == DoorState::Open) continue;
+    if (Resting(state)) continue;
     if (m.hold != Hold::Never && selectedPad != m.pad) continue;
     if (m.hold == Hold::PadOrHatchNotOpen &&
         position_[Index(Of(Mechanism::PadHatch1, m.pad))] != 1.0)
@@ -129,6 +123,7 @@ void Mechanisms::Step(VESSEL& base, double dt, int selectedPad) {
         if (position < 0) position = 0;
       } else {
         state = DoorState::Closed;
+        --underWay_;
       }
     } else {
       if (position < 1) {
@@ -136,6 +131,7 @@ void Mechanisms::Step(VESSEL& base, double dt, int selectedPad) {
         if (position > 1) position = 1;
       } else {
         state = DoorState::Open;
+        --underWay_;
       }
     }
     for (int a = 0; a < m.animationCount; ++a)

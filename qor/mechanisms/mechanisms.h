@@ -67,7 +67,7 @@ class Mechanisms {
   bool HatchMayStart(int pad) const;
 
   // False when every mechanism rests: most frames, the step has nothing to do.
-  bool UnderWay() const;
+  bool UnderWay() const { return underWay_ != 0; }
   // Moves every mechanism that is under way and free to move by its rate
   // times dt, and sets its animations. A pad's mechanisms move only while
   // it is the selected pad, and its lift only through its open hatch.
@@ -87,8 +87,11 @@ class Mechanisms {
 
  private:
   static bool Known(Mechanism m) { return m >= Mechanism::PadLift1 && m < Mechanism::Count; }
+  // Closed or Closing starts opening; Open or Opening starts closing.
+  void Toggle(int i);
 
   DoorState state_[kMechanismCount] = {};
+  int32_t underWay_ = 0;  // how many of state_ are Opening or Closing
   double position_[kMechanismCount] = {};
   UINT animationIds_[layout::kAnimationCount] = {};
   double doorSpeed_ = 0.25;

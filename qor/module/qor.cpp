@@ -50,10 +50,13 @@ void QOR::clbkPostStep(double simt, double simdt, double mjd) {
   crew_.ReportReturnedCrew(message_, simdt);
   crew_.CheckForCrash(*this, message_);
   if (GetHandle() == oapiGetFocusObject()) message_.Show();
-  if (mechanisms_.UnderWay()) mechanisms_.Step(*this, simdt, pads_.Selected());
-  double lifts[Pads::kCount];
-  mechanisms_.LiftPositions(lifts);
-  pads_.FollowLifts(*this, lifts);
+  if (mechanisms_.UnderWay()) {
+    mechanisms_.Step(*this, simdt, pads_.Selected());
+    double lifts[Pads::kCount];
+    mechanisms_.LiftPositions(lifts);
+    pads_.FollowLifts(lifts);
+  }
+  pads_.PublishPoints(*this);
 }
 
 void QOR::clbkVisualCreated(VISHANDLE vis, int refcount) { crew_.Greet(message_); }

@@ -57,12 +57,11 @@ void Pads::CreateAttachments(VESSEL& base) {
 
 void Pads::RegisterBeacons(VESSEL& base) {
   // Nothing moves beacons 6 and 7 and neither is ever lit; they rest at the origin.
-  beaconPositions_[5] = _V(0, 0, 0);
-  beaconPositions_[6] = _V(0, 0, 0);
+  for (VECTOR3& pos : unlitBeaconPositions_) pos = _V(0, 0, 0);
   for (int i = 0; i < kBeaconCount; ++i) {
     BEACONLIGHTSPEC& beacon = beacons_[i];
     beacon.shape = kBeaconShape;
-    beacon.pos = &beaconPositions_[i];
+    beacon.pos = i < kCount ? &points_[i] : &unlitBeaconPositions_[i - kCount];
     beacon.col = &gBeaconColours[i];
     beacon.size = kBeaconSize;
     beacon.falloff = kBeaconFalloff;
@@ -78,7 +77,6 @@ void Pads::RegisterBeacons(VESSEL& base) {
 void Pads::ResetPoints() {
   for (int i = 0; i < kCount; ++i)
     points_[i] = _V(layout::kPads[i].x, layout::kPadBaseHeight, layout::kPads[i].z);
-  PutBeaconsOnPoints();
 }
 
 void Pads::SelectNext() {
@@ -122,16 +120,13 @@ void Pads::ReleaseSelected(VESSEL& base) {
   if (pad != nullptr) base.DetachChild(pad, kReleaseSpeed);
 }
 
-void Pads::FollowLifts(VESSEL& base, const double lifts[kCount]) {
-  for (int i = 0; i < kCount; ++i) {
-    points_[i].y = layout::kLiftTravel * lifts[i] + baseHeights_[i];
-    base.SetAttachmentParams(attachments_[i], points_[i], kPadDirection, kPadRotation);
-  }
-  PutBeaconsOnPoints();
+void Pads::FollowLifts(const double lifts[kCount]) {
+  for (int i = 0; i < kCount; ++i) points_[i].y = layout::kLiftTravel * lifts[i] + baseHeights_[i];
 }
 
-void Pads::PutBeaconsOnPoints() {
-  for (int i = 0; i < kCount; ++i) beaconPositions_[i] = points_[i];
+void Pads::PublishPoints(VESSEL& base) const {
+  for (int i = 0; i < kCount; ++i)
+    base.SetAttachmentParams(attachments_[i], points_[i], kPadDirection, kPadRotation);
 }
 
 }  // namespace qor

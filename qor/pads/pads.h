@@ -35,23 +35,24 @@ class Pads {
   // Key J: lets go of whatever the selected pad holds.
   void ReleaseSelected(VESSEL& base);
 
-  // Every frame: each pad point to its lift's height, and the beacons with them.
-  void FollowLifts(VESSEL& base, const double lifts[kCount]);
+  // After the mechanisms moved: each pad point, and its beacon with it, to
+  // its lift's height.
+  void FollowLifts(const double lifts[kCount]);
+  // Every frame: the five pad points to the host.
+  void PublishPoints(VESSEL& base) const;
 
   ATTACHMENTHANDLE Attachment(int pad) const { return attachments_[pad]; }
   const BEACONLIGHTSPEC& Beacon(int i) const { return beacons_[i]; }
 
  private:
-  void PutBeaconsOnPoints();
-
   int32_t selected_ = 0;
   double baseHeights_[kCount];
   double attachRange_ = 100.0;
   ATTACHMENTHANDLE attachments_[kCount] = {};
   BEACONLIGHTSPEC beacons_[kBeaconCount] = {};
+  // The pad beacons shine from these: they move with the points.
   VECTOR3 points_[kCount] = {};
-  // Pad beacons 1 to 5, then the position storage of beacons 6 and 7.
-  VECTOR3 beaconPositions_[kBeaconCount] = {};
+  VECTOR3 unlitBeaconPositions_[kBeaconCount - kCount] = {};  // beacons 6 and 7
 };
 
 }  // namespace qor

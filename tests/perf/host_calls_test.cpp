@@ -157,8 +157,10 @@ TEST_F(PerfTest, AMechanismAtItsEndSetsItsAnimationsOnceMoreThenCallsNothing) {
 
 // What one scan asks of `vessels` vessels (the base among them), `crew` of
 // which are crew vessels outside the airlock: the others are turned away by
-// their class name.
+// their class name. The base's own place is asked once, at the first crew
+// vessel that reaches the airlock test.
 Expected Scan(uint64_t vessels, uint64_t crew) {
+  const uint64_t base = crew > 0 ? 1 : 0;
   return {{HostCall::oapiGetVesselCount, vessels + 1},
           {HostCall::oapiGetVesselByIndex, vessels},
           {HostCall::oapiGetVesselInterface, vessels - 1},
@@ -169,8 +171,8 @@ Expected Scan(uint64_t vessels, uint64_t crew) {
           {HostCall::GetAttachmentId, crew},
           {HostCall::GetName, crew},
           {HostCall::GetAttachmentParams, crew},
-          {HostCall::oapiGetGlobalPos, 2 * crew},
-          {HostCall::Global2Local, 2 * crew}};
+          {HostCall::oapiGetGlobalPos, crew + base},
+          {HostCall::Global2Local, crew + base}};
 }
 
 struct ScanWorld {
