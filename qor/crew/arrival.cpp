@@ -123,14 +123,17 @@ int CrewLink::DetectArrival() {
     if (v == nullptr) continue;
     const char* className = v->GetClassNameA();
     if (className == nullptr ||
-        !CrewStartsWith(className, layout::kCrewClass, layout::kCrewClassLength))
+        !CrewStartsWith<layout::kCrewClassLength>(className, layout::kCrewClass))
       continue;
     const DWORD children = v->AttachmentCount(true);
     if (children < 2) continue;
 
-    char objectName[kObjectNameSize] = {};
+    // Terminated whatever the host writes, without clearing it all.
+    char objectName[kObjectNameSize];
+    objectName[0] = '\0';
     oapiGetObjectName(h, objectName, kObjectNameSize);
-    if (CrewStartsWith(objectName, layout::kTransferPrefix, layout::kCrewPrefixLength)) {
+    objectName[kObjectNameSize - 1] = '\0';
+    if (CrewStartsWith<layout::kCrewPrefixLength>(objectName, layout::kTransferPrefix)) {
       // Any transfer vessel ends the scan. A name that fills the buffer may
       // have been cut, so it is never taken as addressed to us.
       const char* ownName = ownerInterface->GetName();
@@ -157,7 +160,7 @@ int CrewLink::DetectArrival() {
     if (data == nullptr) continue;
     const char* id = v->GetAttachmentId(data);
     // The whole id: its terminator is compared too.
-    if (id == nullptr || !CrewStartsWith(id, kCrewDataId, sizeof kCrewDataId)) continue;
+    if (id == nullptr || !CrewStartsWith<sizeof kCrewDataId>(id, kCrewDataId)) continue;
     const char* name = v->GetName();
     if (name == nullptr) continue;
     // A name the arrival name cannot hold is skipped rather than cut.
@@ -166,9 +169,6 @@ int CrewLink::DetectArrival() {
 
     VECTOR3 memberData, dir, rot;
     v->GetAttachmentParams(data, memberData, dir, rot);
-    // Nobody could join the roster from it; skipping keeps it from holding up
-    // the crew vessels behind it.
-    if (NoMemberName(name, nameLength)) continue;
 
     if (!baseKnown) {
       VECTOR3 baseGlobal;
@@ -184,7 +184,10 @@ int CrewLink::DetectArrival() {
     const double z = crewLocal.z - baseLocal.z;
     if (x >= airlockBox[0] && x <= airlockBox[1] && y >= airlockBox[2] && y <= airlockBox[3] &&
         z >= airlockBox[4] && z <= airlockBox[5]) {
-      // The name's text work only for the one vessel taken in.
+      // Nobody could join the roster from it; skipping keeps it from holding
+      // up the crew vessels behind it. The name's text work only for a
+      // vessel inside.
+      if (NoMemberName(name, nameLength)) continue;
       CrewCopyText(arrivalName, sizeof arrivalName, name, kCrewNameMaxLookup);
       for (char* c = arrivalName; *c != '\0'; ++c) {
         if (*c == '_') *c = ' ';

@@ -3,15 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 namespace qor {
 
 // Length of s, counted up to max + 1 at most (so "longer than max" shows).
-inline size_t CrewTextLength(const char* s, size_t max) {
-  size_t n = 0;
-  while (n <= max && s[n] != '\0') ++n;
-  return n;
-}
+inline size_t CrewTextLength(const char* s, size_t max) { return strnlen(s, max + 1); }
 
 // Copies at most max characters of src into dst (size bytes), always terminated.
 inline void CrewCopyText(char* dst, size_t size, const char* src, size_t max) {
@@ -39,14 +36,18 @@ inline char CrewUpper(char c) {
 
 inline bool CrewIsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Whether text begins with the first n characters of prefix, letter case
-// counting; with n counting prefix's terminator, whether the texts are the
-// same. The arrival scan asks it of every vessel, so no library call.
-inline bool CrewStartsWith(const char* text, const char* prefix, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (text[i] != prefix[i]) return false;
+// Whether text begins with the first N characters of prefix, letter case
+// counting; with N counting prefix's terminator, whether the texts are the
+// same. The arrival scan asks it of every vessel: unrolled, each character of
+// a constant prefix a comparison with a constant, and no read past the
+// first character that differs.
+template <size_t N, size_t I = 0>
+inline bool CrewStartsWith(const char* text, const char* prefix) {
+  if constexpr (I == N) {
+    return true;
+  } else {
+    return text[I] == prefix[I] && CrewStartsWith<N, I + 1>(text, prefix);
   }
-  return true;
 }
 
 inline char CrewLower(char c) {

@@ -48,7 +48,7 @@ ExpectedRecord RecordOf(const CrewMember& m) {
 
 bool IsCrewClass(const char* className) {
   return className != nullptr &&
-         CrewStartsWith(className, layout::kCrewClass, layout::kCrewClassLength);
+         CrewStartsWith<layout::kCrewClassLength>(className, layout::kCrewClass);
 }
 
 // The transfer vessel, if it is still there, and whether its receiver is
@@ -78,7 +78,7 @@ PendingSight LookForTransfer(const char* vesselName) {
 // A transfer vessel's name as this module makes them: "UMmuT" and a receiver
 // name that knows it as its own.
 bool IsTransferVesselName(const char* name) {
-  return CrewStartsWith(name, layout::kTransferPrefix, layout::kCrewPrefixLength) &&
+  return CrewStartsWith<layout::kCrewPrefixLength>(name, layout::kTransferPrefix) &&
          ReceiverCanRecogniseItsName(name + layout::kCrewPrefixLength);
 }
 

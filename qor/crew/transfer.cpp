@@ -28,9 +28,9 @@ bool TransferPending() {
     const char* className = v->GetClassNameA();
     const char* name = v->GetName();
     if (className != nullptr &&
-        CrewStartsWith(className, layout::kCrewClass, layout::kCrewClassLength) &&
+        CrewStartsWith<layout::kCrewClassLength>(className, layout::kCrewClass) &&
         name != nullptr &&
-        CrewStartsWith(name, layout::kTransferPrefix, layout::kCrewPrefixLength)) {
+        CrewStartsWith<layout::kCrewPrefixLength>(name, layout::kTransferPrefix)) {
       return true;
     }
   }
