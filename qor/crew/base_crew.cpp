@@ -25,9 +25,6 @@ const DefaultMember kDefaultCrew[] = {
 // Seats of a new base: only the first two of the default crew come aboard.
 constexpr int kDefaultSeatCount = 2;
 
-// Touching the ground while sinking faster than this kills the crew aboard.
-constexpr double kCrashSinkRate = -3.0;
-
 void SetAirlock(CrewManager& roster, int door, const AirlockRow& row) {
   roster.SetAirlockBox(door, row.box[0], row.box[1], row.box[2], row.box[3], row.box[4],
                        row.box[5]);
@@ -106,11 +103,7 @@ void BaseCrew::TrackReturn(MessageLine& message, double simdt) {
                 roster_.RoleOf(name), name, roster_.AgeOf(name));
 }
 
-void BaseCrew::CheckForCrash(const VESSEL& base, MessageLine& message) {
-  if (!base.GroundContact()) return;
-  VECTOR3 airspeed = {0, 0, 0};
-  base.GetHorizonAirspeedVector(airspeed);
-  if (!(airspeed.y < kCrashSinkRate)) return;
+void BaseCrew::KillAllAboard(MessageLine& message) {
   for (int i = 0; i < roster_.MemberCount(); ++i) roster_.SetMemberPulse(i, 0);
   message.Set("Oooh no ! Crash - All crew aboard killed");
 }

@@ -46,9 +46,18 @@ class BaseCrew {
   void ReportReturnedCrew(MessageLine& message, double simdt) {
     if (roster_.HasPendingTransfer()) TrackReturn(message, simdt);
   }
-  void CheckForCrash(const VESSEL& base, MessageLine& message);
+  void CheckForCrash(const VESSEL& base, MessageLine& message) {
+    if (!base.GroundContact()) return;
+    VECTOR3 airspeed = {0, 0, 0};
+    base.GetHorizonAirspeedVector(airspeed);
+    if (airspeed.y < kCrashSinkRate) KillAllAboard(message);
+  }
 
  private:
+  // Touching the ground while sinking faster than this kills the crew aboard.
+  static constexpr double kCrashSinkRate = -3.0;
+
+  void KillAllAboard(MessageLine& message);
   void ApplyAirlock();
   void TakeArrivals(MessageLine& message);
   void TrackReturn(MessageLine& message, double simdt);

@@ -8,13 +8,6 @@
 
 namespace qor {
 
-namespace {
-
-// What the host's debug line holds, terminator included.
-constexpr size_t kHostDebugLineSize = 256;
-
-}  // namespace
-
 // What a print into the line left there: the whole text, or what was cut to
 // fit, or nothing when the print failed (it leaves the line terminated).
 void MessageLine::Keep(int printed) {
@@ -35,18 +28,6 @@ void MessageLine::Write(const char* format, ...) {
   const int printed = std::vsnprintf(text_, sizeof text_, format, args);
   va_end(args);
   Keep(printed);
-}
-
-void MessageLine::Show() const {
-  char* debugLine = oapiDebugString();
-  if (debugLine == nullptr) return;
-  // The host's line is shorter than the message line. This runs every frame
-  // while the base has the focus: no search for the end, one copy.
-  const size_t limit = (kHostDebugLineSize < kSize ? kHostDebugLineSize : kSize) - 1;
-  const size_t kept = static_cast<size_t>(length_);
-  const size_t length = kept < limit ? kept : limit;
-  std::memcpy(debugLine, text_, length);
-  debugLine[length] = '\0';
 }
 
 void MessageLine::ClearHostLine() {

@@ -2,6 +2,11 @@
 // per-frame step shows it on the host's debug line while the base has the focus.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
+#include "hostapi.h"
+
 namespace qor {
 
 #if defined(__GNUC__)
@@ -13,6 +18,8 @@ namespace qor {
 class MessageLine {
  public:
   static constexpr int kSize = 1000;
+  // What the host's debug line holds, terminator included.
+  static constexpr size_t kHostDebugLineSize = 256;
 
   // A zero-terminated text, and its length.
   const char* Text() const { return text_; }
@@ -23,8 +30,17 @@ class MessageLine {
   // Replaces the message by a printf-style text (cut to what the line holds).
   void Write(const char* format, ...) QOR_PRINTF_FORMAT(2, 3);
   // Copies the message, terminator included, into the host's debug line,
-  // never past the end of what the host offers.
-  void Show() const;
+  // never past the end of what the host offers. Every frame while the base
+  // has the focus: no search for the end, one copy.
+  void Show() const {
+    char* debugLine = oapiDebugString();
+    if (debugLine == nullptr) return;
+    constexpr size_t kLimit = (kHostDebugLineSize < kSize ? kHostDebugLineSize : kSize) - 1;
+    const size_t kept = static_cast<size_t>(length_);
+    const size_t length = kept < kLimit ? kept : kLimit;
+    std::memcpy(debugLine, text_, length);
+    debugLine[length] = '\0';
+  }
   // Empties the host's debug line: the base that showed it lost the focus.
   static void ClearHostLine();
 

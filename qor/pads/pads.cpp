@@ -12,9 +12,6 @@ constexpr double kReleaseSpeed = 2.2;
 // Visitors hang on a pad by a point whose id starts with one of these.
 const char* const kVisitorPrefixes[] = {"APR", "VAP", "VAC"};
 
-const VECTOR3 kPadDirection = {0, 1, 0};
-const VECTOR3 kPadRotation = {0, 0, 1};
-
 bool AcceptedId(const char* id) {
   if (id == nullptr) return false;
   for (const char* prefix : kVisitorPrefixes) {
@@ -122,11 +119,6 @@ void Pads::ReleaseSelected(VESSEL& base) {
 
 void Pads::FollowLifts(const double lifts[kCount]) {
   for (int i = 0; i < kCount; ++i) points_[i].y = layout::kLiftTravel * lifts[i] + baseHeights_[i];
-}
-
-void Pads::PublishPoints(VESSEL& base) const {
-  for (int i = 0; i < kCount; ++i)
-    base.SetAttachmentParams(attachments_[i], points_[i], kPadDirection, kPadRotation);
 }
 
 }  // namespace qor

@@ -39,12 +39,19 @@ class Pads {
   // its lift's height.
   void FollowLifts(const double lifts[kCount]);
   // Every frame: the five pad points to the host.
-  void PublishPoints(VESSEL& base) const;
+  void PublishPoints(VESSEL& base) const {
+    for (int i = 0; i < kCount; ++i)
+      base.SetAttachmentParams(attachments_[i], points_[i], kPadDirection, kPadRotation);
+  }
 
   ATTACHMENTHANDLE Attachment(int pad) const { return attachments_[pad]; }
   const BEACONLIGHTSPEC& Beacon(int i) const { return beacons_[i]; }
 
  private:
+  // Every pad point faces up, its rotation along +z.
+  static inline const VECTOR3 kPadDirection = {0, 1, 0};
+  static inline const VECTOR3 kPadRotation = {0, 0, 1};
+
   int32_t selected_ = 0;
   double baseHeights_[kCount];
   double attachRange_ = 100.0;
