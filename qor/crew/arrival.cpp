@@ -128,12 +128,16 @@ int CrewLink::DetectArrival() {
     const DWORD children = v->AttachmentCount(true);
     if (children < 2) continue;
 
-    // Terminated whatever the host writes, without clearing it all.
+    // Terminated whatever the host writes, without clearing it all; the
+    // prefix's characters set, so that its last, where walker and transfer
+    // names part, can be told first.
     char objectName[kObjectNameSize];
-    objectName[0] = '\0';
+    std::memset(objectName, 0, layout::kCrewPrefixLength);
     oapiGetObjectName(h, objectName, kObjectNameSize);
     objectName[kObjectNameSize - 1] = '\0';
-    if (CrewStartsWith<layout::kCrewPrefixLength>(objectName, layout::kTransferPrefix)) {
+    constexpr int kLast = layout::kCrewPrefixLength - 1;
+    if (objectName[kLast] == layout::kTransferPrefix[kLast] &&
+        CrewStartsWith<layout::kCrewPrefixLength>(objectName, layout::kTransferPrefix)) {
       // Any transfer vessel ends the scan. A name that fills the buffer may
       // have been cut, so it is never taken as addressed to us.
       const char* ownName = ownerInterface->GetName();
@@ -163,9 +167,6 @@ int CrewLink::DetectArrival() {
     if (id == nullptr || !CrewStartsWith<sizeof kCrewDataId>(id, kCrewDataId)) continue;
     const char* name = v->GetName();
     if (name == nullptr) continue;
-    // A name the arrival name cannot hold is skipped rather than cut.
-    const size_t nameLength = CrewTextLength(name, kCrewNameMaxLookup);
-    if (nameLength > static_cast<size_t>(kCrewNameMaxLookup)) continue;
 
     VECTOR3 memberData, dir, rot;
     v->GetAttachmentParams(data, memberData, dir, rot);
@@ -182,22 +183,26 @@ int CrewLink::DetectArrival() {
     const double x = crewLocal.x - baseLocal.x;
     const double y = crewLocal.y - baseLocal.y;
     const double z = crewLocal.z - baseLocal.z;
-    if (x >= airlockBox[0] && x <= airlockBox[1] && y >= airlockBox[2] && y <= airlockBox[3] &&
-        z >= airlockBox[4] && z <= airlockBox[5]) {
-      // Nobody could join the roster from it; skipping keeps it from holding
-      // up the crew vessels behind it. The name's text work only for a
-      // vessel inside.
-      if (NoMemberName(name, nameLength)) continue;
-      CrewCopyText(arrivalName, sizeof arrivalName, name, kCrewNameMaxLookup);
-      for (char* c = arrivalName; *c != '\0'; ++c) {
-        if (*c == '_') *c = ' ';
-      }
-      arrivalAge = TruncateToInt(memberData.x);
-      arrivalPulse = TruncateToInt(memberData.y);
-      arrivalWeight = TruncateToInt(memberData.z);
-      arrivedVessel = h;
-      return kArrivalWalkedIn;
+    if (!(x >= airlockBox[0] && x <= airlockBox[1] && y >= airlockBox[2] && y <= airlockBox[3] &&
+          z >= airlockBox[4] && z <= airlockBox[5]))
+      continue;
+
+    // The name's text work only for a vessel inside. A name the arrival name
+    // cannot hold is skipped rather than cut; one that names nobody could
+    // not join the roster. Skipping either keeps it from holding up the crew
+    // vessels behind it.
+    const size_t nameLength = CrewTextLength(name, kCrewNameMaxLookup);
+    if (nameLength > static_cast<size_t>(kCrewNameMaxLookup) || NoMemberName(name, nameLength))
+      continue;
+    CrewCopyText(arrivalName, sizeof arrivalName, name, kCrewNameMaxLookup);
+    for (char* c = arrivalName; *c != '\0'; ++c) {
+      if (*c == '_') *c = ' ';
     }
+    arrivalAge = TruncateToInt(memberData.x);
+    arrivalPulse = TruncateToInt(memberData.y);
+    arrivalWeight = TruncateToInt(memberData.z);
+    arrivedVessel = h;
+    return kArrivalWalkedIn;
   }
   return 0;
 }
