@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "../shared/plain_file.h"
 #include "hostapi.h"
@@ -70,11 +71,105 @@ void WriteLine(FILEHANDLE scn, const char* key, const char* value) {
   oapiWriteScenario_string(scn, k, v);
 }
 
+// The vessels that carry a crew airlock (a parent-side point "UMmu"), shared
+// by every crew vessel of the module: a world walk for each crew vessel that
+// looks would make a world of them quadratic. The list holds for one period:
+// the post-creations of one load or one host call, or the post-steps of one
+// frame. Within a period the host only appends vessels (deleted ones leave at
+// its end), so a grown list is read from where it was, and a changed one from
+// the start. The carriers' points are read afresh at each look; a vessel that
+// had no crew airlock when it was read is taken to have none for the rest of
+// the period (vessels make theirs as they are made).
+struct Carriers {
+  uint64_t period = 1;  // bumped by every frame, and when a crew vessel leaves
+  uint64_t readIn = 0;  // the period the list was read in
+  // First read in a post-step: a list of post-creations serves no step, as
+  // the host may have let other code run between them.
+  bool readInStep = false;
+  double lastStepTime = 0;
+  DWORD count = 0;  // the host's vessel count, and its last vessel, when read
+  OBJHANDLE last = nullptr;
+  std::vector<OBJHANDLE> vessels;
+};
+
+Carriers& TheCarriers() {
+  static Carriers carriers;
+  return carriers;
+}
+
+bool IsAirlockPoint(const VESSEL& v, ATTACHMENTHANDLE a) {
+  const char* id = a != nullptr ? v.GetAttachmentId(a) : nullptr;
+  return id != nullptr && std::strcmp(id, "UMmu") == 0;
+}
+
+bool CarriesAirlock(const VESSEL& v) {
+  const DWORD n = v.AttachmentCount(false);
+  for (DWORD k = 0; k < n; ++k) {
+    if (IsAirlockPoint(v, v.GetAttachmentHandle(false, k))) return true;
+  }
+  return false;
+}
+
+void ReadCarriers(Carriers& c, DWORD from, DWORD to) {
+  for (DWORD i = from; i < to; ++i) {
+    OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
+    VESSEL* v = h != nullptr ? oapiGetVesselInterface(h) : nullptr;
+    if (v != nullptr && CarriesAirlock(*v)) c.vessels.push_back(h);
+  }
+}
+
+const std::vector<OBJHANDLE>& CurrentCarriers(bool inStep) {
+  Carriers& c = TheCarriers();
+  const DWORD count = oapiGetVesselCount();
+  OBJHANDLE last = count > 0 ? oapiGetVesselByIndex(static_cast<int>(count - 1)) : nullptr;
+  const bool current = c.readIn == c.period && (c.readInStep || !inStep);
+  if (current && count == c.count && last == c.last) return c.vessels;
+  // The last vessel read still stands where it stood: nothing before it has
+  // left, and only the vessels after it are new.
+  const bool grown = current && c.count > 0 && count > c.count &&
+                     oapiGetVesselByIndex(static_cast<int>(c.count - 1)) == c.last;
+  if (!grown) {
+    c.vessels.clear();
+    c.readInStep = inStep;
+  }
+  ReadCarriers(c, grown ? c.count : 0, count);
+  c.readIn = c.period;
+  c.count = count;
+  c.last = last;
+  return c.vessels;
+}
+
+// Whether the crew vessel at global position g stands in a crew airlock box
+// of v (box in v's frame: position = xmin, xmax, ymin; direction = ymax,
+// zmin, zmax).
+bool InsideAirlockOf(const VESSEL& v, OBJHANDLE h, const VECTOR3& g) {
+  VECTOR3 origin, own, vg;
+  oapiGetGlobalPos(h, &vg);
+  v.Global2Local(vg, origin);
+  v.Global2Local(g, own);
+  VECTOR3 p = _V(own.x - origin.x, own.y - origin.y, own.z - origin.z);
+  const DWORD n = v.AttachmentCount(false);
+  for (DWORD k = 0; k < n; ++k) {
+    ATTACHMENTHANDLE a = v.GetAttachmentHandle(false, k);
+    if (!IsAirlockPoint(v, a)) continue;
+    VECTOR3 pos, dir, rot;
+    v.GetAttachmentParams(a, pos, dir, rot);
+    if (p.x >= pos.x && p.x <= pos.y && p.y >= pos.z && p.y <= dir.x && p.z >= dir.y &&
+        p.z <= dir.z) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class UMmuCrew final : public VESSEL2 {
  public:
   UMmuCrew(OBJHANDLE hObj, int fmodel) : VESSEL2(hObj, fmodel) {
     CopyText(mesh_, "UMmu\\UMMu", sizeof mesh_);
   }
+  // A vessel that leaves may be a carrier, and its handle may come back as
+  // another vessel's: the next look reads the list again.
+  ~UMmuCrew() { ++TheCarriers().period; }
 
   void clbkSetClassCaps(FILEHANDLE cfg) override {
     SetSize(1.0);
@@ -151,11 +246,19 @@ class UMmuCrew final : public VESSEL2 {
     if (haveSavedPoint_) {
       dataPoint_ = CreateAttachment(true, savedPoint_, _V(0, 0, 0), _V(0, 0, 0), "U-Mm", false);
     } else {
-      OfferDataWhenClear();
+      OfferDataWhenClear(false);
     }
   }
 
-  void clbkPostStep(double simt, double simdt, double mjd) override { OfferDataWhenClear(); }
+  // Every frame starts with the pre-steps of all vessels: what the vessels
+  // carried before may have changed since.
+  void clbkPreStep(double, double, double) override { ++TheCarriers().period; }
+
+  void clbkPostStep(double simt, double simdt, double mjd) override {
+    if (isTransfer_ || dataPoint_ != nullptr) return;
+    NoteStep(simt);
+    OfferDataWhenClear(true);
+  }
 
  private:
   // The member from the record the sender wrote; defaults for what is missing.
@@ -175,42 +278,36 @@ class UMmuCrew final : public VESSEL2 {
     ejected_ = GetInt32(rec + 100);
   }
 
-  void OfferDataWhenClear() {
-    if (isTransfer_ || dataPoint_ != nullptr || InsideSomeCrewAirlock()) return;
+  void OfferDataWhenClear(bool inStep) {
+    if (isTransfer_ || dataPoint_ != nullptr || InsideSomeCrewAirlock(inStep)) return;
     dataPoint_ =
         CreateAttachment(true, _V(age_, pulse_, weight_), _V(0, 0, 0), _V(0, 0, 0), "U-Mm", false);
   }
 
-  bool InsideSomeCrewAirlock() const {
+  bool InsideSomeCrewAirlock(bool inStep) {
     OBJHANDLE self = GetHandle();
     VECTOR3 g;
     oapiGetGlobalPos(self, &g);
-    for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
-      OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
-      if (h == nullptr || h == self) continue;
+    for (OBJHANDLE h : CurrentCarriers(inStep)) {
+      if (h == self) continue;
       VESSEL* v = oapiGetVesselInterface(h);
-      if (v == nullptr) continue;
-      VECTOR3 origin, own, vg;
-      oapiGetGlobalPos(h, &vg);
-      v->Global2Local(vg, origin);
-      v->Global2Local(g, own);
-      VECTOR3 p = _V(own.x - origin.x, own.y - origin.y, own.z - origin.z);
-      DWORD n = v->AttachmentCount(false);
-      for (DWORD k = 0; k < n; ++k) {
-        ATTACHMENTHANDLE a = v->GetAttachmentHandle(false, k);
-        const char* id = a != nullptr ? v->GetAttachmentId(a) : nullptr;
-        if (id == nullptr || std::strcmp(id, "UMmu") != 0) continue;
-        VECTOR3 pos, dir, rot;
-        v->GetAttachmentParams(a, pos, dir, rot);
-        if (p.x >= pos.x && p.x <= pos.y && p.y >= pos.z && p.y <= dir.x && p.z >= dir.y &&
-            p.z <= dir.z) {
-          return true;
-        }
-      }
+      if (v != nullptr && InsideAirlockOf(*v, h, g)) return true;
     }
     return false;
   }
 
+  // A check in a post-step that this vessel already made in the same period
+  // is a later frame, whatever its clock says.
+  void NoteStep(double simt) {
+    Carriers& c = TheCarriers();
+    if (simt != c.lastStepTime || stepPeriod_ == c.period) {
+      c.lastStepTime = simt;
+      ++c.period;
+    }
+    stepPeriod_ = c.period;
+  }
+
+  uint64_t stepPeriod_ = 0;
   char name_[kTextSize] = {};
   char mesh_[kTextSize] = {};
   int age_ = 41;

@@ -125,32 +125,31 @@ void Visitor::clbkLoadStateEx(FILEHANDLE scn, void* status) {
     ParseScenarioLineEx(line, status);
   }
   // The seat count is known only now: who has none waits for one.
-  while (crewCount_ > Seats() && returningCount_ < kMaxCrew) {
-    returning_[returningCount_++] = crew_[crewCount_ - 1];
-    Leave(crewCount_ - 1);
+  while (CrewCount() > Seats() && ReturningCount() < kMaxCrew) {
+    returning_.push_back(crew_.back());
+    Leave(CrewCount() - 1);
   }
   Publish();
 }
 
 void Visitor::clbkPostCreation() {
-  if (pending_.active) CheckLoadedPendingTransfer();
+  if (pending_ != nullptr) CheckLoadedPendingTransfer();
 }
 
 void Visitor::clbkSaveState(FILEHANDLE scn) {
   SaveDefaultState(scn);
   char value[kLineSize];
-  for (int i = 0; i < pointCount_; ++i) {
+  for (ATTACHMENTHANDLE point : points_) {
     VECTOR3 pos, dir, rot;
-    GetAttachmentParams(points_[i], pos, dir, rot);
+    GetAttachmentParams(point, pos, dir, rot);
     char x[32], y[32], z[32];
     FormatNumber(pos.x, x, sizeof(x));
     FormatNumber(pos.y, y, sizeof(y));
     FormatNumber(pos.z, z, sizeof(z));
-    std::snprintf(value, sizeof(value), "%s %s %s %s", GetAttachmentId(points_[i]), x, y, z);
+    std::snprintf(value, sizeof(value), "%s %s %s %s", GetAttachmentId(point), x, y, z);
     WriteLine(scn, "ATTACH", value);
   }
-  for (int i = 0; i < lockCount_; ++i) {
-    const CrewLock& l = locks_[i];
+  for (const CrewLock& l : locks_) {
     const double v[8] = {l.door,   l.box[0], l.box[1], l.box[2],
                          l.box[3], l.box[4], l.box[5], l.seats};
     char n[8][32];
@@ -168,39 +167,40 @@ void Visitor::clbkSaveState(FILEHANDLE scn) {
 void Visitor::SaveCrewLines(FILEHANDLE scn) const {
   char token[kTokenMax + 1];
   char value[kLineSize];
-  for (int i = 0; i < crewCount_; ++i) {
-    FormatToken(crew_[i], token, sizeof token);
+  for (const Member& m : crew_) {
+    FormatToken(m, token, sizeof token);
     WriteLine(scn, "UMMUCREW", token);
   }
-  if (pending_.active) {
-    FormatToken(pending_.member, token, sizeof token);
-    std::snprintf(value, sizeof value, "%s %s", token, pending_.vesselName);
+  if (pending_ != nullptr) {
+    FormatToken(pending_->member, token, sizeof token);
+    std::snprintf(value, sizeof value, "%s %s", token, pending_->vesselName);
     WriteLine(scn, "UMMUTRANSFER", value);
   }
-  for (int i = 0; i < returningCount_; ++i) {
-    FormatToken(returning_[i], token, sizeof token);
+  for (const Member& m : returning_) {
+    FormatToken(m, token, sizeof token);
     WriteLine(scn, "UMMUTRANSFER", token);
   }
 }
 
 bool Visitor::ReadAttach(const char* text) {
-  if (pointCount_ >= kMaxPoints) return false;
+  if (points_.size() >= static_cast<size_t>(kMaxPoints)) return false;
   while (IsBlank(*text)) ++text;
   char id[64];
   int used = 0;
   if (std::sscanf(text, "%63s%n", id, &used) != 1) return false;
   double p[3];
   if (!ReadNumbers(text + used, p, 3)) return false;
-  points_[pointCount_++] =
-      CreateAttachment(true, _V(p[0], p[1], p[2]), _V(0, -1, 0), _V(0, 0, 1), id, false);
+  points_.push_back(
+      CreateAttachment(true, _V(p[0], p[1], p[2]), _V(0, -1, 0), _V(0, 0, 1), id, false));
   return true;
 }
 
 bool Visitor::ReadCrewLock(const char* text) {
-  if (lockCount_ >= kMaxPoints) return false;
+  if (locks_.size() >= static_cast<size_t>(kMaxPoints)) return false;
   double v[8];
   if (!ReadNumbers(text, v, 8)) return false;
-  CrewLock& l = locks_[lockCount_++];
+  locks_.push_back(CrewLock{});
+  CrewLock& l = locks_.back();
   l.door = v[0];
   for (int k = 0; k < 6; ++k) l.box[k] = v[1 + k];
   l.seats = v[7];
@@ -214,7 +214,7 @@ bool Visitor::ReadCrewLine(const char* text) {
   const size_t length = NextWord(text, &token);
   Member m;
   if (!RestIsBlank(text) || !ParseToken(token, length, &m)) return false;
-  if (crewCount_ + returningCount_ >= kMaxCrew) return false;
+  if (CrewCount() + ReturningCount() >= kMaxCrew) return false;
   Board(m);
   return true;
 }
@@ -226,67 +226,64 @@ bool Visitor::ReadTransferLine(const char* text) {
   const size_t vesselLength = NextWord(text, &transferVessel);
   Member m;
   if (!RestIsBlank(text) || !ParseToken(token, length, &m)) return false;
-  if (crewCount_ + returningCount_ >= kMaxCrew) return false;
+  if (CrewCount() + ReturningCount() >= kMaxCrew) return false;
   if (vesselLength == 0) {
-    returning_[returningCount_++] = m;
+    returning_.push_back(m);
     return true;
   }
   // Only one transfer can wait in a world.
-  if (pending_.active || vesselLength <= 5 || vesselLength >= sizeof pending_.vesselName ||
+  if (pending_ != nullptr || vesselLength <= 5 || vesselLength >= sizeof pending_->vesselName ||
       std::strncmp(transferVessel, "UMmuT", 5) != 0) {
     return false;
   }
-  pending_ = PendingTransfer{};
-  pending_.active = true;
-  pending_.member = m;
-  std::memcpy(pending_.vesselName, transferVessel, vesselLength);
-  pending_.vesselName[vesselLength] = '\0';
+  pending_.reset(new PendingTransfer{});
+  pending_->member = m;
+  std::memcpy(pending_->vesselName, transferVessel, vesselLength);
+  pending_->vesselName[vesselLength] = '\0';
   return true;
 }
 
 int Visitor::Seats() const {
-  if (lockCount_ == 0) return 0;
+  if (locks_.empty()) return 0;
   const double s = locks_[0].seats;
   if (!(s >= 1)) return 0;
   return s >= kMaxCrew ? kMaxCrew : static_cast<int>(s);
 }
 
 bool Visitor::DoorOpen() const {
-  for (int i = 0; i < lockCount_; ++i) {
-    if (locks_[i].door != 0) return true;
+  for (const CrewLock& l : locks_) {
+    if (l.door != 0) return true;
   }
   return false;
 }
 
 void Visitor::SetDoors(double door) {
-  for (int i = 0; i < lockCount_; ++i) locks_[i].door = door;
+  for (CrewLock& l : locks_) l.door = door;
   Publish();
 }
 
 void Visitor::Publish() const {
-  if (lockCount_ == 0) return;
+  if (locks_.empty()) return;
   const double seats = locks_[0].seats < kMaxCrew ? locks_[0].seats : kMaxCrew;
-  const double free = seats - crewCount_;
-  for (int i = 0; i < lockCount_; ++i) {
-    const CrewLock& l = locks_[i];
+  const double free = seats - CrewCount();
+  for (const CrewLock& l : locks_) {
     SetAttachmentParams(l.point, _V(l.box[0], l.box[1], l.box[2]), _V(l.box[3], l.box[4], l.box[5]),
                         _V(l.door, 0, free));
   }
 }
 
 void Visitor::Board(const Member& m) {
-  if (crewCount_ >= kMaxCrew) return;
-  crew_[crewCount_++] = m;
+  if (CrewCount() >= kMaxCrew) return;
+  crew_.push_back(m);
   SetEmptyMass(GetEmptyMass() + m.weight);
   Publish();
 }
 
 void Visitor::Leave(int slot) {
-  if (slot < 0 || slot >= crewCount_) return;
+  if (slot < 0 || slot >= CrewCount()) return;
   SetEmptyMass(GetEmptyMass() - crew_[slot].weight);
-  for (int i = slot; i + 1 < crewCount_; ++i) crew_[i] = crew_[i + 1];
-  --crewCount_;
-  if (selected_ >= crewCount_) selected_ = 0;
+  crew_.erase(crew_.begin() + slot);
+  if (selected_ >= CrewCount()) selected_ = 0;
   Publish();
 }
 
@@ -294,17 +291,16 @@ void Visitor::ComeBack(const Member& m) {
   if (SeatFree()) {
     Board(m);
     Say("%s is back aboard %s", m.name, GetName());
-  } else if (returningCount_ < kMaxCrew + 1) {
-    returning_[returningCount_++] = m;
+  } else if (ReturningCount() < kMaxCrew + 1) {
+    returning_.push_back(m);
     Say("%s waits for a free seat aboard %s", m.name, GetName());
   }
 }
 
 void Visitor::SeatReturningMembers() {
-  while (returningCount_ > 0 && SeatFree()) {
-    const Member m = returning_[0];
-    for (int i = 0; i + 1 < returningCount_; ++i) returning_[i] = returning_[i + 1];
-    --returningCount_;
+  while (!returning_.empty() && SeatFree()) {
+    const Member m = returning_.front();
+    returning_.erase(returning_.begin());
     Board(m);
     Say("%s is back aboard %s", m.name, GetName());
   }
@@ -313,20 +309,21 @@ void Visitor::SeatReturningMembers() {
 void Visitor::Say(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message_, sizeof message_, format, args);
+  if (message_ == nullptr) message_.reset(new char[kMessageSize]());
+  std::vsnprintf(message_.get(), kMessageSize, format, args);
   va_end(args);
   if (!focus_) return;
   char* line = oapiDebugString();
-  if (line != nullptr) std::snprintf(line, kMessageSize, "%s", message_);
+  if (line != nullptr) std::snprintf(line, kMessageSize, "%s", message_.get());
 }
 
 void Visitor::clbkFocusChanged(bool getfocus, OBJHANDLE, OBJHANDLE) {
   focus_ = getfocus;
-  if (message_[0] == '\0') return;
+  if (message_ == nullptr || message_[0] == '\0') return;
   char* line = oapiDebugString();
   if (line == nullptr) return;
   // Our line goes with the focus, as every vessel's does.
-  std::snprintf(line, kMessageSize, "%s", getfocus ? message_ : "");
+  std::snprintf(line, kMessageSize, "%s", getfocus ? message_.get() : "");
 }
 
 }  // namespace visitor

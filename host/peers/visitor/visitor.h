@@ -3,6 +3,9 @@
 // coming and going; visitor_keys.cpp: its keys).
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "crew_member.h"
 #include "hostapi.h"
 
@@ -25,7 +28,6 @@ struct CrewLock {
 
 // A member sent across whose receiver has not been seen to take them in.
 struct PendingTransfer {
-  bool active;
   Member member;  // as the roster held them
   char vesselName[kTransferNameSize];
   int misses;       // checks in a row that found the vessel but not our record
@@ -68,7 +70,7 @@ class Visitor final : public VESSEL2 {
 
   // Seats, roster and the crew locks (visitor.cpp).
   int Seats() const;
-  bool SeatFree() const { return crewCount_ < Seats(); }
+  bool SeatFree() const { return CrewCount() < Seats(); }
   bool DoorOpen() const;
   void SetDoors(double door);
   void Publish() const;
@@ -98,22 +100,22 @@ class Visitor final : public VESSEL2 {
   void SayInformation();
   void SendKey();
 
-  ATTACHMENTHANDLE points_[kMaxPoints] = {};
-  int pointCount_ = 0;
-  CrewLock locks_[kMaxPoints] = {};
-  int lockCount_ = 0;
+  int CrewCount() const { return static_cast<int>(crew_.size()); }
+  int ReturningCount() const { return static_cast<int>(returning_.size()); }
+  int LockCount() const { return static_cast<int>(locks_.size()); }
 
-  Member crew_[kMaxCrew] = {};
-  int crewCount_ = 0;
-  int selected_ = 0;
-  // Members whose transfer failed while no seat was free; they come in first.
-  Member returning_[kMaxCrew + 1] = {};
-  int returningCount_ = 0;
-  PendingTransfer pending_ = {};
-
+  // What every frame looks at comes first; the rest is held out of line and
+  // made only when a ship has it, so that a frame of many ships stays small.
   double crewTimer_ = 0;
+  std::vector<CrewLock> locks_;
+  // Members whose transfer failed while no seat was free; they come in first.
+  std::vector<Member> returning_;
+  std::unique_ptr<PendingTransfer> pending_;  // only while one is under way
+  std::vector<Member> crew_;
+  int selected_ = 0;
   bool focus_ = false;
-  char message_[kMessageSize] = {};
+  std::vector<ATTACHMENTHANDLE> points_;
+  std::unique_ptr<char[]> message_;  // kMessageSize, from the first message on
 };
 
 }  // namespace visitor

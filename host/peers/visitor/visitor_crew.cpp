@@ -82,7 +82,7 @@ VESSELSTATUS CrewVesselStatus(const VESSEL& from, const VECTOR3& local) {
 }  // namespace
 
 void Visitor::clbkPostStep(double, double simdt, double) {
-  if (lockCount_ == 0 && !pending_.active && returningCount_ == 0) return;
+  if (locks_.empty() && pending_ == nullptr && returning_.empty()) return;
   crewTimer_ += simdt;
   if (!(crewTimer_ > kCheckInterval)) return;
   crewTimer_ = 0;
@@ -90,7 +90,7 @@ void Visitor::clbkPostStep(double, double simdt, double) {
 }
 
 void Visitor::CrewCheck() {
-  if (pending_.active) CheckPendingTransfer(false);
+  if (pending_ != nullptr) CheckPendingTransfer(false);
   SeatReturningMembers();
   if (DoorOpen() && SeatFree()) TakeTransferIn();
 }
@@ -124,16 +124,16 @@ void Visitor::TakeTransferIn() {
 }
 
 void Visitor::CheckPendingTransfer(bool onlyWhenVesselGone) {
-  if (!pending_.active) return;
+  if (pending_ == nullptr) return;
   OBJHANDLE transferVessel = nullptr;
   bool receiver = false;
-  const char* receiverName = pending_.vesselName + 5;
+  const char* receiverName = pending_->vesselName + 5;
   for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
     OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
     VESSEL* v = h != nullptr ? oapiGetVesselInterface(h) : nullptr;
     const char* name = v != nullptr ? v->GetName() : nullptr;
     if (name == nullptr) continue;
-    if (std::strcmp(name, pending_.vesselName) == 0 && IsCrewClass(v->GetClassNameA())) {
+    if (std::strcmp(name, pending_->vesselName) == 0 && IsCrewClass(v->GetClassNameA())) {
       transferVessel = h;
     } else if (std::strcmp(name, receiverName) == 0) {
       receiver = PublishesCrewAirlock(*v);  // or it can take nobody in
@@ -141,37 +141,37 @@ void Visitor::CheckPendingTransfer(bool onlyWhenVesselGone) {
   }
   if (onlyWhenVesselGone && transferVessel != nullptr) return;
 
-  const PendingTransfer was = pending_;
+  const PendingTransfer was = *pending_;
   const bool ours = FileHoldsMember(kTransferFile, was.member);
   if (transferVessel != nullptr) {
     // On its way while the receiver is there and the file holds our record.
     if (!was.recordLost && receiver) {
       if (ours) {
-        pending_.misses = 0;
+        pending_->misses = 0;
         return;
       }
       // A miss only while the folder is there: out of reach with it, the
       // record may come back and be taken in, and a receiver that takes it
       // shows us its vessel until the frame ends.
-      if (peerfile::FolderThere(kTransferFile)) ++pending_.misses;
-      if (pending_.misses < kMissesForLost) return;
+      if (peerfile::FolderThere(kTransferFile)) ++pending_->misses;
+      if (pending_->misses < kMissesForLost) return;
     }
     oapiDeleteVessel(transferVessel);
   } else if (!was.recordLost && !ours) {
     // Vessel and record both gone: the receiver took the member in.
-    pending_ = PendingTransfer{};
+    pending_.reset();
     Say("%s arrived in %s", was.member.name, was.vesselName + 5);
     return;
   }
   // The member can no longer arrive: back, with their own data.
-  pending_ = PendingTransfer{};
+  pending_.reset();
   if (ours) std::remove(kTransferFile);
   ComeBack(was.member);
 }
 
 void Visitor::CheckLoadedPendingTransfer() {
-  if (FileHoldsMember(kTransferFile, pending_.member)) return;
-  pending_.recordLost = true;
+  if (FileHoldsMember(kTransferFile, pending_->member)) return;
+  pending_->recordLost = true;
   // Only one transfer can wait in a world, and the saved one is ours: a
   // stranger's record left over would bring that member in twice.
   ExchangeRecord r = {};
@@ -205,7 +205,7 @@ SendResult Visitor::TransferTo(OBJHANDLE mate, const Member& m) {
   if (!(rot.z >= 1.0)) return SendResult::ReceiverFull;
 
   SettleGonePendingTransfer();
-  if (pending_.active || TransferInWorld()) return SendResult::TransferUnderWay;
+  if (pending_ != nullptr || TransferInWorld()) return SendResult::TransferUnderWay;
 
   // The record first: the receiver looks for it as soon as it sees the vessel.
   ExchangeRecord& record = SharedRecord();
@@ -225,10 +225,9 @@ SendResult Visitor::TransferTo(OBJHANDLE mate, const Member& m) {
   }
   carrier->CreateAttachment(true, _V(record.age, record.pulse, record.weight), _V(0, 0, 0),
                             _V(0, 0, 0), "U-Mm", false);
-  pending_ = PendingTransfer{};
-  pending_.active = true;
-  pending_.member = m;
-  std::memcpy(pending_.vesselName, vesselName, sizeof vesselName);
+  pending_.reset(new PendingTransfer{});
+  pending_->member = m;
+  std::memcpy(pending_->vesselName, vesselName, sizeof vesselName);
   Leave(selected_);
   return SendResult::Transferred;
 }

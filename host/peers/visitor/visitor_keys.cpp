@@ -46,18 +46,19 @@ int Visitor::clbkConsumeBufferedKey(DWORD key, bool down, char*) {
 }
 
 void Visitor::Select(int step) {
-  if (crewCount_ == 0) {
+  const int crewCount = CrewCount();
+  if (crewCount == 0) {
     Say("Nobody aboard %s", GetName());
     return;
   }
-  selected_ = ((selected_ + step) % crewCount_ + crewCount_) % crewCount_;
+  selected_ = ((selected_ + step) % crewCount + crewCount) % crewCount;
   const Member& m = crew_[selected_];
   Say("Selected %s%s%s, aged %d (%d of %d)", m.role, m.role[0] != '\0' ? " " : "", m.name, m.age,
-      selected_ + 1, crewCount_);
+      selected_ + 1, crewCount);
 }
 
 void Visitor::ToggleDoors() {
-  if (lockCount_ == 0) {
+  if (locks_.empty()) {
     Say("%s has no crew airlock", GetName());
     return;
   }
@@ -66,25 +67,25 @@ void Visitor::ToggleDoors() {
 }
 
 void Visitor::SayInformation() {
-  const int free = Seats() - crewCount_;
+  const int free = Seats() - CrewCount();
   char more[160] = "";
-  if (pending_.active) {
-    std::snprintf(more, sizeof more, ", %s on the way to %s", pending_.member.name,
-                  pending_.vesselName + 5);
-  } else if (returningCount_ > 0) {
-    std::snprintf(more, sizeof more, ", %d waiting for a seat", returningCount_);
+  if (pending_ != nullptr) {
+    std::snprintf(more, sizeof more, ", %s on the way to %s", pending_->member.name,
+                  pending_->vesselName + 5);
+  } else if (!returning_.empty()) {
+    std::snprintf(more, sizeof more, ", %d waiting for a seat", ReturningCount());
   }
-  Say("%s: %d aboard, %d free seat%s, crew airlock %s%s", GetName(), crewCount_,
+  Say("%s: %d aboard, %d free seat%s, crew airlock %s%s", GetName(), CrewCount(),
       free > 0 ? free : 0, Plural(free > 0 ? free : 0),
-      lockCount_ == 0 ? "none" : (DoorOpen() ? "open" : "closed"), more);
+      locks_.empty() ? "none" : (DoorOpen() ? "open" : "closed"), more);
 }
 
 void Visitor::SendKey() {
-  if (crewCount_ == 0) {
+  if (crew_.empty()) {
     Say("Nobody aboard %s", GetName());
     return;
   }
-  if (selected_ >= crewCount_) selected_ = 0;
+  if (selected_ >= CrewCount()) selected_ = 0;
   const Member m = crew_[selected_];
   OBJHANDLE mate = DockedMate(*this);
   VESSEL* receiver = mate != nullptr ? oapiGetVesselInterface(mate) : nullptr;
