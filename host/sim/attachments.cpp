@@ -30,6 +30,14 @@ Vessel* ParentOf(const Vessel* v) {
   return nullptr;
 }
 
+// The flags a frame reads instead of walking every vessel's points.
+void Relink(Vessel* v) {
+  v->hanging = false;
+  for (const Attachment* a : v->childPoints) v->hanging = v->hanging || a->attached != nullptr;
+  v->holding = false;
+  for (const Attachment* a : v->parentPoints) v->holding = v->holding || a->attached != nullptr;
+}
+
 void FollowFrom(Vessel* parent) {
   for (Attachment* a : parent->parentPoints) {
     if (a->attached == nullptr) continue;
@@ -82,6 +90,8 @@ bool Attach(Vessel* parent, Attachment* parentPoint, Vessel* child, Attachment* 
   parentPoint->peer = childPoint;
   childPoint->attached = parent;
   childPoint->peer = parentPoint;
+  Relink(parent);
+  Relink(child);
   PlaceChild(parentPoint);
   return true;
 }
@@ -96,7 +106,9 @@ void Detach(Attachment* parentPoint, double vel) {
     childPoint->attached = nullptr;
     childPoint->peer = nullptr;
   }
+  Relink(parent);
   if (child == nullptr) return;
+  Relink(child);
   child->landed = false;
   VECTOR3 push{};
   const double len = Length(parentPoint->dir);
@@ -106,7 +118,7 @@ void Detach(Attachment* parentPoint, double vel) {
 
 void FollowParents() {
   for (Vessel* v : H().order) {
-    if (ParentOf(v) == nullptr) FollowFrom(v);
+    if (!v->hanging && v->holding) FollowFrom(v);
   }
 }
 
@@ -120,21 +132,25 @@ void Unlink(Vessel* v) {
     }
     a->attached = nullptr;
     a->peer = nullptr;
+    Relink(child);
     child->landed = false;
   }
   for (Attachment* a : v->childPoints) {
     if (a->attached == nullptr) continue;
+    Vessel* parent = a->attached;
     if (a->peer != nullptr) {
       a->peer->attached = nullptr;
       a->peer->peer = nullptr;
     }
     a->attached = nullptr;
     a->peer = nullptr;
+    Relink(parent);
   }
-  for (auto& d : v->docks) {
+  Relink(v);
+  for (auto& d : v->cold->docks) {
     if (d->mate != nullptr && d->matePort >= 0 &&
-        d->matePort < static_cast<int>(d->mate->docks.size())) {
-      Dock* other = d->mate->docks[d->matePort].get();
+        d->matePort < static_cast<int>(d->mate->cold->docks.size())) {
+      Dock* other = d->mate->cold->docks[d->matePort].get();
       other->mate = nullptr;
       other->matePort = -1;
     }
@@ -150,12 +166,12 @@ bool DockPair(Vessel* a, int portA, Vessel* b, int portB, std::string* error) {
   };
   if (a == nullptr || b == nullptr) return fail("unknown vessel");
   if (a == b) return fail("a vessel cannot dock to itself");
-  if (portA < 0 || portA >= static_cast<int>(a->docks.size()))
+  if (portA < 0 || portA >= static_cast<int>(a->cold->docks.size()))
     return fail("vessel \"" + a->name + "\" has no docking port " + std::to_string(portA));
-  if (portB < 0 || portB >= static_cast<int>(b->docks.size()))
+  if (portB < 0 || portB >= static_cast<int>(b->cold->docks.size()))
     return fail("vessel \"" + b->name + "\" has no docking port " + std::to_string(portB));
-  Dock* da = a->docks[portA].get();
-  Dock* db = b->docks[portB].get();
+  Dock* da = a->cold->docks[portA].get();
+  Dock* db = b->cold->docks[portB].get();
   if (da->mate == b && da->matePort == portB) return true;  // the same pair, named from both sides
   if (da->mate != nullptr)
     return fail("docking port " + std::to_string(portA) + " of \"" + a->name + "\" is taken");
@@ -171,7 +187,7 @@ bool DockPair(Vessel* a, int portA, Vessel* b, int portB, std::string* error) {
 std::vector<AttachmentView> World::Attachments(OBJHANDLE h) const {
   std::vector<AttachmentView> out;
   if (Vessel* v = AsVessel(h)) {
-    for (const auto& a : v->attachments) out.push_back(ViewOf(a.get()));
+    for (const auto& a : v->cold->attachments) out.push_back(ViewOf(a.get()));
   }
   return out;
 }
@@ -179,7 +195,7 @@ std::vector<AttachmentView> World::Attachments(OBJHANDLE h) const {
 bool World::FindAttachment(OBJHANDLE h, const std::string& id, AttachmentView* out) const {
   Vessel* v = AsVessel(h);
   if (v == nullptr) return false;
-  for (const auto& a : v->attachments) {
+  for (const auto& a : v->cold->attachments) {
     if (a->id == id) {
       if (out) *out = ViewOf(a.get());
       return true;
@@ -191,7 +207,7 @@ bool World::FindAttachment(OBJHANDLE h, const std::string& id, AttachmentView* o
 std::vector<DockView> World::Docks(OBJHANDLE h) const {
   std::vector<DockView> out;
   if (Vessel* v = AsVessel(h)) {
-    for (const auto& d : v->docks) {
+    for (const auto& d : v->cold->docks) {
       DockView view;
       view.handle = d.get();
       view.pos = d->pos;
@@ -213,8 +229,8 @@ int World::AddDock(OBJHANDLE h, const VECTOR3& pos, const VECTOR3& dir, const VE
   d->pos = pos;
   d->dir = dir;
   d->rot = rot;
-  v->docks.push_back(std::move(d));
-  return static_cast<int>(v->docks.size() - 1);
+  v->cold->docks.push_back(std::move(d));
+  return static_cast<int>(v->cold->docks.size() - 1);
 }
 
 bool World::Dock(OBJHANDLE a, int portA, OBJHANDLE b, int portB, std::string* error) {
@@ -238,7 +254,7 @@ ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, con
   a->id = id ? id : "";
   a->loose = loose;
   sim::Attachment* raw = a.get();
-  v->attachments.push_back(std::move(a));
+  v->cold->attachments.push_back(std::move(a));
   (toparent ? v->childPoints : v->parentPoints).push_back(raw);
   return raw;
 }
@@ -303,13 +319,13 @@ bool VESSEL::DetachChild(ATTACHMENTHANDLE attachment, double vel) const {
 
 UINT VESSEL::DockCount() const {
   auto* v = Own(vessel, HostCall::DockCount);
-  return v ? static_cast<UINT>(v->docks.size()) : 0;
+  return v ? static_cast<UINT>(v->cold->docks.size()) : 0;
 }
 
 DOCKHANDLE VESSEL::GetDockHandle(UINT n) const {
   auto* v = Own(vessel, HostCall::GetDockHandle);
-  if (v == nullptr || n >= v->docks.size()) return nullptr;
-  return v->docks[n].get();
+  if (v == nullptr || n >= v->cold->docks.size()) return nullptr;
+  return v->cold->docks[n].get();
 }
 
 OBJHANDLE VESSEL::GetDockStatus(DOCKHANDLE hDock) const {

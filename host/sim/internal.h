@@ -2,7 +2,9 @@
 // host's sources only; modules and the runner never see them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,6 +16,11 @@
 #include "hostapi.h"
 #include "vecmath.h"
 #include "world.h"
+
+// Whether the host counts the calls modules make (CMake option QOR_HOST_COUNTS).
+#ifndef QOR_HOST_COUNTS
+#define QOR_HOST_COUNTS 1
+#endif
 
 namespace sim {
 
@@ -53,10 +60,18 @@ struct MeshRecord {
 
 struct Vessel;
 
+// What every object handle points to: the tag and the two flags that the
+// handle checks read, so that a check reads the record's first bytes only.
 struct Object {
   uint32_t magic = kObjectMagic;
   bool isBody = false;
   bool alive = true;
+  uint16_t spare = 0;  // never set: an alive vessel's first eight bytes are one known value
+};
+static_assert(sizeof(Object) == sizeof(uint64_t), "the handle check reads the first eight bytes");
+
+// A celestial body: only the one Earth, which stands still at the origin.
+struct Body : Object {
   std::string name;
   VECTOR3 pos{};
   VECTOR3 vel{};
@@ -92,35 +107,63 @@ struct Component {
 
 struct ScenarioReader;
 
-struct Vessel : Object {
-  std::string className;
+// What a vessel's record holds that neither a frame nor a scan of the list
+// reads: kept out of the record so that records stay small.
+struct VesselCold {
   Module* module = nullptr;
-  VESSEL* iface = nullptr;  // what ovcInit returned
-  VESSEL2* iface2 = nullptr;
-  MATRIX3 rot = Identity();
-  VECTOR3 angvel{};
-  bool landed = true;
-  int groundContact = -1;  // -1: follows `landed`
-  VECTOR3 horizonAirspeed{};
   ClassCapsView caps;
   CameraView camera;
   std::vector<const BEACONLIGHTSPEC*> beacons;
   std::vector<double> animationStates;
   std::vector<std::unique_ptr<Component>> components;    // creation order
   std::vector<std::unique_ptr<Attachment>> attachments;  // creation order
-  std::vector<Attachment*> parentPoints;                 // toparent false
-  std::vector<Attachment*> childPoints;                  // toparent true
   std::vector<std::unique_ptr<Dock>> docks;
   int visuals = 0;
   int defaultHudDraws = 0;
+#if QOR_HOST_COUNTS
   CallCounts calls;
-  ScenarioReader* loading = nullptr;  // while its scenario block is read
-  bool destroyed = false;             // ovcExit has run
+#endif
+  ScenarioReader* loading = nullptr;     // while its scenario block is read
+  Vessel* focusAfterDeletion = nullptr;  // the alternative the deletion named
+};
+
+// The first cache line holds what every frame and a module's walk over the
+// vessel list read of each vessel: the handle check, the flags, the
+// interface and the class name (a short one lies within the string).
+struct alignas(64) Vessel : Object {
   // Deleted: as the host's notes say, it stays listed and answers calls until
   // the end of the frame (or of the world call outside a frame), then goes.
   bool deleting = false;
-  Vessel* focusAfterDeletion = nullptr;  // the alternative the deletion named
+  bool landed = true;
+  bool hanging = false;     // one of its child points is attached to a parent
+  bool holding = false;     // one of its parent points holds a child
+  bool destroyed = false;   // ovcExit has run
+  VESSEL* iface = nullptr;  // what ovcInit returned
+  VESSEL2* iface2 = nullptr;
+  std::string className;
+  // Next, as a counting host reaches the counts through it on every call.
+  std::unique_ptr<VesselCold> cold = std::make_unique<VesselCold>();
+  // What moving vessels and the VESSEL calls on a vessel's own state read.
+  VECTOR3 pos{};
+  VECTOR3 vel{};
+  std::string name;
+  MATRIX3 rot = Identity();
+  VECTOR3 angvel{};
+  int groundContact = -1;  // -1: follows `landed`
+  VECTOR3 horizonAirspeed{};
+  std::vector<Attachment*> parentPoints;  // toparent false
+  std::vector<Attachment*> childPoints;   // toparent true
 };
+// The class name is the last field of the first line.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+static_assert(offsetof(Vessel, className) + sizeof(std::string) <= 64,
+              "what a frame and a scan read of a vessel fills one cache line");
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 struct ScenarioLine {
   std::string text;
@@ -162,9 +205,19 @@ struct ScenarioWriter {
   std::vector<std::string> notes;  // values the host could not write as they were
 };
 
+// The index list's journal (World::ListChangesSince): the mark each vessel
+// of `order` entered at, beside it, which orders the list; and, while a watch
+// is open, every change with the vessel's name and class.
+struct ListJournal {
+  std::vector<uint64_t> listed;  // listed[i]: the mark at which order[i] entered
+  uint64_t mark = 0;             // raised by each vessel that enters or leaves
+  int watches = 0;
+  std::vector<ListChange> changes;  // since the first open watch, oldest first
+};
+
 struct Host {
   std::vector<std::string> scenarioWarnings;  // of the blocks read since the last load
-  Object earth;
+  Body earth;
   std::vector<Vessel*> order;                // the index list
   std::vector<std::unique_ptr<Vessel>> all;  // alive and deleted, until Clear
   std::vector<Vessel*> pending;              // deleted, ovcExit not yet run
@@ -177,9 +230,8 @@ struct Host {
   double simt = 0, lastStep = 0;
   std::vector<Vessel*> callbacks;  // whose callback is running, innermost last
   int busy = 0;
-  int uncounted = 0;
-  int placedBeside = 0;  // vessels put beside the first one for want of a position  // host code
-                         // calling VESSEL methods on its own behalf
+  int uncounted = 0;     // host code calling VESSEL methods on its own behalf
+  int placedBeside = 0;  // vessels put beside the first one for want of a position
   char debug[kDebugLineSize + kDebugGuardSize];
   std::mt19937_64 rng{kDefaultSeed};
   std::map<std::string, std::unique_ptr<Module>> modules;
@@ -192,6 +244,7 @@ struct Host {
 
   std::vector<Vessel*> snapshot;  // Frame's copy of `order`, its buffer kept
   bool framing = false;           // Frame is walking `snapshot`
+  ListJournal journal;
 
   Host();
   void ResetDebugLine();
@@ -201,8 +254,34 @@ extern Host theHost;
 inline Host& H() { return theHost; }
 
 // Handle checks: the alive record, or null.
-Vessel* AsVessel(OBJHANDLE h);
-Object* AsObject(OBJHANDLE h);
+inline Object* AsObject(OBJHANDLE h) {
+  Object* o = static_cast<Object*>(h);
+  if (o == nullptr || o->magic != kObjectMagic || !o->alive) return nullptr;
+  return o;
+}
+
+// The tag, not a body, alive: one comparison on a little-endian machine,
+// where the handle checks of every VESSEL call are most of what it costs.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+inline bool AliveVesselHead(const Object* o) {
+  return o->magic == kObjectMagic && !o->isBody && o->alive;
+}
+#else
+constexpr uint64_t kAliveVesselHead = uint64_t{kObjectMagic} | uint64_t{1} << 40;
+inline bool AliveVesselHead(const Object* o) {
+  uint64_t head;
+  std::memcpy(&head, o, sizeof head);
+  return head == kAliveVesselHead;
+}
+#endif
+
+inline Vessel* AsVessel(OBJHANDLE h) {
+  Object* o = static_cast<Object*>(h);
+  if (o == nullptr || !AliveVesselHead(o)) return nullptr;
+  return static_cast<Vessel*>(o);
+}
+
+#if QOR_HOST_COUNTS
 // For VESSEL methods: counts the call against the vessel, returns it when alive.
 Vessel* Own(OBJHANDLE hook, HostCall c);
 // For oapi calls: counts against the vessel whose callback is running.
@@ -225,6 +304,25 @@ class Uncounted {
   Uncounted(const Uncounted&) = delete;
   Uncounted& operator=(const Uncounted&) = delete;
 };
+#else
+// A host that counts nothing: a host call is its handle check alone.
+inline Vessel* Own(OBJHANDLE hook, HostCall) { return AsVessel(hook); }
+inline void CountCaller(HostCall) {}
+
+class CallbackScope {
+ public:
+  explicit CallbackScope(Vessel*) {}
+  CallbackScope(const CallbackScope&) = delete;
+  CallbackScope& operator=(const CallbackScope&) = delete;
+};
+
+class Uncounted {
+ public:
+  Uncounted() {}
+  Uncounted(const Uncounted&) = delete;
+  Uncounted& operator=(const Uncounted&) = delete;
+};
+#endif
 
 // A world call or frame in progress: deleted vessels are destroyed when the
 // outermost one ends, so no callback of theirs can still be running.
@@ -245,7 +343,9 @@ int IndexOf(const Vessel* v);
 Module* FindModule(const std::string& className, std::string* error);
 // Any host call counts here while a module is leaving the process.
 inline void NoteUnloadingCall() {
+#if QOR_HOST_COUNTS
   if (H().unloading) ++H().callsWhileUnloading;
+#endif
 }
 
 // hud.cpp: lets the HUD surface see the texts a newly loaded module draws.
@@ -259,6 +359,11 @@ bool DeleteVessel(Vessel* v, Vessel* alt);
 void DestroyNow(Vessel* v);
 void ChangeFocus(Vessel* to);
 void VisualFor(Vessel* v);
+// The journal's side of the index list: v was just appended to `order`;
+// order[index] is about to be erased; all of `order` is about to be cleared.
+void Listed(Vessel* v);
+void Unlisted(size_t index);
+void UnlistAll();
 
 // attachments.cpp
 bool Attach(Vessel* parent, Attachment* parentPoint, Vessel* child, Attachment* childPoint);

@@ -101,7 +101,7 @@ bool World::UnloadModule(const std::string& className, UnloadView* out, std::str
     return false;
   }
   for (const auto& v : h.all) {
-    if (v->module == it->second.get() && !v->destroyed) {
+    if (v->cold->module == it->second.get() && !v->destroyed) {
       if (error) *error = "a vessel of class \"" + className + "\" still exists";
       return false;
     }

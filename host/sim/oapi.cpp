@@ -31,16 +31,23 @@ OAPIFUNC void oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos) {
   CountCaller(HostCall::oapiGetGlobalPos);
   if (pos == nullptr) return;
   sim::Object* o = sim::AsObject(hObj);
-  *pos = o ? o->pos : VECTOR3{};
+  if (o == nullptr) {
+    *pos = VECTOR3{};
+  } else {
+    *pos = o->isBody ? static_cast<sim::Body*>(o)->pos : static_cast<sim::Vessel*>(o)->pos;
+  }
 }
 
 OAPIFUNC void oapiGetObjectName(OBJHANDLE hObj, char* name, int n) {
   CountCaller(HostCall::oapiGetObjectName);
   if (name == nullptr || n <= 0) return;
   sim::Object* o = sim::AsObject(hObj);
+  const std::string* own = nullptr;
+  if (o != nullptr)
+    own = o->isBody ? &static_cast<sim::Body*>(o)->name : &static_cast<sim::Vessel*>(o)->name;
   // Straight from the record: the scan and the HUD ask for names every time.
-  const size_t len = o ? std::min(o->name.size(), static_cast<size_t>(n - 1)) : 0;
-  if (len > 0) std::memcpy(name, o->name.data(), len);
+  const size_t len = own ? std::min(own->size(), static_cast<size_t>(n - 1)) : 0;
+  if (len > 0) std::memcpy(name, own->data(), len);
   name[len] = '\0';
 }
 
@@ -76,12 +83,12 @@ OAPIFUNC bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTa
 OAPIFUNC double oapiGetEmptyMass(OBJHANDLE hVessel) {
   CountCaller(HostCall::oapiGetEmptyMass);
   sim::Vessel* v = sim::AsVessel(hVessel);
-  return v ? v->caps.emptyMass : 0.0;
+  return v ? v->cold->caps.emptyMass : 0.0;
 }
 
 OAPIFUNC void oapiSetEmptyMass(OBJHANDLE hVessel, double mass) {
   CountCaller(HostCall::oapiSetEmptyMass);
-  if (sim::Vessel* v = sim::AsVessel(hVessel)) v->caps.emptyMass = mass;
+  if (sim::Vessel* v = sim::AsVessel(hVessel)) v->cold->caps.emptyMass = mass;
 }
 
 OAPIFUNC OBJHANDLE oapiGetFocusObject() {

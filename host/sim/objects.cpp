@@ -1,6 +1,7 @@
 // Vessel records: creation through the class module, state records,
 // deletion with deferred destruction, focus and visuals.
 #include <algorithm>
+#include <cstddef>
 
 #include "internal.h"
 
@@ -33,7 +34,7 @@ Vessel* MakeVessel(const std::string& name, const std::string& className, std::s
   }
   v->name = name;
   v->className = className;
-  v->module = module;
+  v->cold->module = module;
   VESSEL* iface = nullptr;
   {
     CallbackScope scope(v);
@@ -56,6 +57,7 @@ Vessel* MakeVessel(const std::string& name, const std::string& className, std::s
   v->iface = iface;
   v->iface2 = iface2;
   h.order.push_back(v);
+  Listed(v);
   h.names.insert(v->name);
   return v;
 }
@@ -88,19 +90,21 @@ void DestroyNow(Vessel* v) {
   v->iface2 = nullptr;
   if (iface != nullptr) {
     CallbackScope scope(v);
-    v->module->exit(iface);
+    v->cold->module->exit(iface);
   }
 }
 
 static void TakeOutOfWorld(Vessel* v) {
   Host& h = H();
   v->alive = false;
-  h.order.erase(std::find(h.order.begin(), h.order.end(), v));
+  const auto at = std::find(h.order.begin(), h.order.end(), v);
+  Unlisted(static_cast<size_t>(at - h.order.begin()));
+  h.order.erase(at);
   h.names.erase(v->name);
   Unlink(v);
   if (h.focus != v) return;
   // The deleted vessel is out of the world already: only the new focus hears of it.
-  Vessel* alt = v->focusAfterDeletion;
+  Vessel* alt = v->cold->focusAfterDeletion;
   Vessel* to = nullptr;
   if (alt != nullptr && alt->alive && !alt->deleting) {
     to = alt;
@@ -135,7 +139,7 @@ void FlushPending() {
 }
 
 BusyScope::~BusyScope() {
-  if (--H().busy == 0) FlushPending();
+  if (--H().busy == 0 && !H().pending.empty()) FlushPending();
 }
 
 void ChangeFocus(Vessel* to) {
@@ -158,16 +162,63 @@ bool DeleteVessel(Vessel* v, Vessel* alt) {
   if (v->deleting) return true;
   BusyScope busy;
   v->deleting = true;
-  v->focusAfterDeletion = alt;
+  v->cold->focusAfterDeletion = alt;
   H().pending.push_back(v);
   return true;
 }
 
 void VisualFor(Vessel* v) {
   if (v == nullptr || Leaving(v)) return;
-  ++v->visuals;
+  ++v->cold->visuals;
   CallbackScope scope(v);
-  v->iface2->clbkVisualCreated(static_cast<VISHANDLE>(&v->visuals), v->visuals);
+  v->iface2->clbkVisualCreated(static_cast<VISHANDLE>(&v->cold->visuals), v->cold->visuals);
+}
+
+// ---------------------------------------------------------------- the list's journal
+
+namespace {
+
+void Note(Vessel* v, bool entered, uint64_t listed) {
+  ListJournal& j = H().journal;
+  ++j.mark;
+  if (j.watches > 0) j.changes.push_back({j.mark, v, entered, listed, v->name, v->className});
+}
+
+}  // namespace
+
+void Listed(Vessel* v) {
+  ListJournal& j = H().journal;
+  j.listed.push_back(j.mark + 1);
+  Note(v, true, j.mark + 1);
+}
+
+void Unlisted(size_t index) {
+  ListJournal& j = H().journal;
+  Note(H().order[index], false, j.listed[index]);
+  j.listed.erase(j.listed.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void UnlistAll() {
+  const Host& h = H();
+  for (size_t i = 0; i < h.order.size(); ++i) Note(h.order[i], false, h.journal.listed[i]);
+  H().journal.listed.clear();
+}
+
+uint64_t World::ListMark() const { return H().journal.mark; }
+
+void World::WatchList() { ++H().journal.watches; }
+
+void World::UnwatchList() {
+  ListJournal& j = H().journal;
+  if (j.watches > 0 && --j.watches == 0) j.changes.clear();
+}
+
+std::vector<ListChange> World::ListChangesSince(uint64_t mark) const {
+  const std::vector<ListChange>& changes = H().journal.changes;
+  // Oldest first, so the changes after the mark are a tail.
+  auto from = std::partition_point(changes.begin(), changes.end(),
+                                   [mark](const ListChange& c) { return c.mark <= mark; });
+  return std::vector<ListChange>(from, changes.end());
 }
 
 int IndexOf(const Vessel* v) {

@@ -112,7 +112,7 @@ std::string Words(size_t n) { return std::to_string(n) + (n == 1 ? " word" : " w
 // An error of the block line being read; every one is kept, so that one
 // load tells them all.
 void Report(Vessel* v, const std::string& message) {
-  ScenarioReader* r = v->loading;
+  ScenarioReader* r = v->cold->loading;
   if (r != nullptr) r->errors.push_back(ErrorAt(r->file, r->currentLine, message));
 }
 
@@ -187,12 +187,12 @@ Vessel* CreateFromBlock(const std::string& file, const Block& b, std::vector<Pen
   reader.lines = b.lines;
   reader.currentLine = b.line;
   VESSELSTATUS status = DefaultStatus();
-  v->loading = &reader;
+  v->cold->loading = &reader;
   if (!Leaving(v)) {
     CallbackScope scope(v);
     v->iface2->clbkLoadStateEx(&reader, &status);
   }
-  v->loading = nullptr;
+  v->cold->loading = nullptr;
   std::vector<std::string>& warnings = H().scenarioWarnings;
   warnings.insert(warnings.end(), reader.warnings.begin(), reader.warnings.end());
   errors->insert(errors->end(), reader.errors.begin(), reader.errors.end());
@@ -431,10 +431,10 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
       auto d = std::make_unique<Dock>();
       d->owner = v;
       d->pos = value;
-      v->docks.push_back(std::move(d));
+      v->cold->docks.push_back(std::move(d));
       return;
     }
-    if (key == "RPOS" && v->loading != nullptr) v->loading->rposSeen = true;
+    if (key == "RPOS" && v->cold->loading != nullptr) v->cold->loading->rposSeen = true;
     if (status == nullptr) return;
     if (key == "RPOS") status->rpos = value;
     if (key == "RVEL") status->rvel = value;
@@ -478,16 +478,16 @@ void ParseLine(Vessel* v, char* line, VESSELSTATUS* status) {
       link.ownId = first;
       link.otherId = last;
     }
-    if (v->loading != nullptr) {
-      link.line = v->loading->currentLine;
-      v->loading->links.push_back(link);
+    if (v->cold->loading != nullptr) {
+      link.line = v->cold->loading->currentLine;
+      v->cold->loading->links.push_back(link);
     }
     return;
   }
   // Anything else is not the host's: said, and left alone; with the reason
   // the module left it, where one is known.
-  if (v->loading != nullptr) {
-    ScenarioReader* r = v->loading;
+  if (v->cold->loading != nullptr) {
+    ScenarioReader* r = v->cold->loading;
     std::string why;
     if (LeftReason()) why = LeftReason()(v, line);
     if (why.empty()) why = "line not understood";
@@ -502,10 +502,10 @@ void SaveDefault(Vessel* v, ScenarioWriter* w) {
   WriteLine(w, "RVEL", SavedVec(v, w, "RVEL", v->vel).c_str());
   WriteLine(w, "AROT", SavedVec(v, w, "AROT", AnglesFromRotation(v->rot)).c_str());
   WriteLine(w, "VROT", SavedVec(v, w, "VROT", v->angvel).c_str());
-  for (const auto& d : v->docks) WriteLine(w, "DOCK", SavedVec(v, w, "DOCK", d->pos).c_str());
+  for (const auto& d : v->cold->docks) WriteLine(w, "DOCK", SavedVec(v, w, "DOCK", d->pos).c_str());
   const int own = IndexOf(v);
-  for (size_t i = 0; i < v->docks.size(); ++i) {
-    const Dock* d = v->docks[i].get();
+  for (size_t i = 0; i < v->cold->docks.size(); ++i) {
+    const Dock* d = v->cold->docks[i].get();
     if (d->mate == nullptr || own > IndexOf(d->mate)) continue;
     const std::string value =
         std::to_string(i) + " " + d->mate->name + " " + std::to_string(d->matePort);

@@ -13,41 +13,41 @@ VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
 // ---------------------------------------------------------------- class set-up
 
 void VESSEL::SetSize(double size) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.size = size;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->caps.size = size;
 }
 
 void VESSEL::SetEmptyMass(double m) const {
-  if (auto* v = Own(vessel, HostCall::SetEmptyMass)) v->caps.emptyMass = m;
+  if (auto* v = Own(vessel, HostCall::SetEmptyMass)) v->cold->caps.emptyMass = m;
 }
 
 double VESSEL::GetEmptyMass() const {
   auto* v = Own(vessel, HostCall::GetEmptyMass);
-  return v ? v->caps.emptyMass : 0.0;
+  return v ? v->cold->caps.emptyMass : 0.0;
 }
 
 void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) const {
   if (auto* v = Own(vessel, HostCall::ClassSetup)) {
-    v->caps.cw[0] = cw_z_pos;
-    v->caps.cw[1] = cw_z_neg;
-    v->caps.cw[2] = cw_x;
-    v->caps.cw[3] = cw_y;
+    v->cold->caps.cw[0] = cw_z_pos;
+    v->cold->caps.cw[1] = cw_z_neg;
+    v->cold->caps.cw[2] = cw_x;
+    v->cold->caps.cw[3] = cw_y;
   }
 }
 
 void VESSEL::SetWingAspect(double aspect) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.wingAspect = aspect;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->caps.wingAspect = aspect;
 }
 
 void VESSEL::SetWingEffectiveness(double eff) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.wingEffectiveness = eff;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->caps.wingEffectiveness = eff;
 }
 
 void VESSEL::SetCrossSections(const VECTOR3& cs) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.crossSections = cs;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->caps.crossSections = cs;
 }
 
 void VESSEL::SetRotDrag(const VECTOR3& rd) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.rotDrag = rd;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->caps.rotDrag = rd;
 }
 
 int VESSEL::GetFlightModel() const {
@@ -57,60 +57,60 @@ int VESSEL::GetFlightModel() const {
 
 void VESSEL::SetPitchMomentScale(double scale) const {
   if (auto* v = Own(vessel, HostCall::ClassSetup)) {
-    v->caps.pitchMomentScaleSet = true;
-    v->caps.pitchMomentScale = scale;
+    v->cold->caps.pitchMomentScaleSet = true;
+    v->cold->caps.pitchMomentScale = scale;
   }
 }
 
 void VESSEL::SetBankMomentScale(double scale) const {
   if (auto* v = Own(vessel, HostCall::ClassSetup)) {
-    v->caps.bankMomentScaleSet = true;
-    v->caps.bankMomentScale = scale;
+    v->cold->caps.bankMomentScaleSet = true;
+    v->cold->caps.bankMomentScale = scale;
   }
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.pmi = pmi;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->caps.pmi = pmi;
 }
 
 void VESSEL::SetTrimScale(double scale) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.trimScale = scale;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->caps.trimScale = scale;
 }
 
 void VESSEL::SetCameraOffset(const VECTOR3& co) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->camera.offset = co;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->camera.offset = co;
 }
 
 void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd) const {
   if (auto* v = Own(vessel, HostCall::ClassSetup)) {
-    v->camera.direction = cd;
-    v->camera.directionSet = true;
+    v->cold->camera.direction = cd;
+    v->cold->camera.directionSet = true;
   }
 }
 
 void VESSEL::SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const {
   if (auto* v = Own(vessel, HostCall::ClassSetup)) {
-    v->caps.friction[0] = mu_lng;
-    v->caps.friction[1] = mu_lat;
+    v->cold->caps.friction[0] = mu_lng;
+    v->cold->caps.friction[1] = mu_lat;
   }
 }
 
 void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3) const {
   if (auto* v = Own(vessel, HostCall::ClassSetup)) {
-    v->caps.touchdownSet = true;
-    v->caps.touchdown[0] = pt1;
-    v->caps.touchdown[1] = pt2;
-    v->caps.touchdown[2] = pt3;
+    v->cold->caps.touchdownSet = true;
+    v->cold->caps.touchdown[0] = pt1;
+    v->cold->caps.touchdown[1] = pt2;
+    v->cold->caps.touchdown[2] = pt3;
   }
 }
 
 void VESSEL::EnableTransponder(bool enable) const {
-  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->caps.transponder = enable;
+  if (auto* v = Own(vessel, HostCall::ClassSetup)) v->cold->caps.transponder = enable;
 }
 
 void VESSEL::AddBeacon(BEACONLIGHTSPEC* bs) {
   auto* v = Own(vessel, HostCall::ClassSetup);
-  if (v != nullptr && bs != nullptr) v->beacons.push_back(bs);
+  if (v != nullptr && bs != nullptr) v->cold->beacons.push_back(bs);
 }
 
 UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const {
@@ -120,14 +120,14 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const {
   const auto* record = static_cast<const sim::MeshRecord*>(hMesh);
   if (record != nullptr && record->magic == sim::kMeshMagic) mesh.name = record->name;
   if (ofs != nullptr) mesh.offset = *ofs;
-  v->caps.meshes.push_back(mesh);
-  return static_cast<UINT>(v->caps.meshes.size() - 1);
+  v->cold->caps.meshes.push_back(mesh);
+  return static_cast<UINT>(v->cold->caps.meshes.size() - 1);
 }
 
 void VESSEL::SetMeshVisibilityMode(UINT meshidx, unsigned short mode) const {
   auto* v = Own(vessel, HostCall::ClassSetup);
-  if (v != nullptr && meshidx < v->caps.meshes.size())
-    v->caps.meshes[meshidx].visibilityMode = mode;
+  if (v != nullptr && meshidx < v->cold->caps.meshes.size())
+    v->cold->caps.meshes[meshidx].visibilityMode = mode;
 }
 
 // ---------------------------------------------------------------- own state and frames

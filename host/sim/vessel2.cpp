@@ -43,7 +43,7 @@ void VESSEL2::clbkVisualDestroyed(VISHANDLE, int) {}
 
 // The host's own HUD draws no text here; it is only recorded.
 void VESSEL2::clbkDrawHUD(int, const HUDPAINTSPEC*, HDC) {
-  if (sim::Vessel* v = Self(this)) ++v->defaultHudDraws;
+  if (sim::Vessel* v = Self(this)) ++v->cold->defaultHudDraws;
 }
 
 void VESSEL2::clbkRCSMode(int) {}

@@ -23,32 +23,23 @@ void Host::ResetDebugLine() {
 // would cost a guard check on each of them.
 Host theHost;
 
-Object* AsObject(OBJHANDLE h) {
-  Object* o = static_cast<Object*>(h);
-  if (o == nullptr || o->magic != kObjectMagic || !o->alive) return nullptr;
-  return o;
-}
-
-Vessel* AsVessel(OBJHANDLE h) {
-  Object* o = AsObject(h);
-  if (o == nullptr || o->isBody) return nullptr;
-  return static_cast<Vessel*>(o);
-}
-
+#if QOR_HOST_COUNTS
 Vessel* Own(OBJHANDLE hook, HostCall c) {
   NoteUnloadingCall();
   Object* o = static_cast<Object*>(hook);
   if (o == nullptr || o->magic != kObjectMagic || o->isBody) return nullptr;
   Vessel* v = static_cast<Vessel*>(o);
-  if (H().uncounted == 0) ++v->calls.n[static_cast<int>(c)];
+  if (H().uncounted == 0) ++v->cold->calls.n[static_cast<int>(c)];
   return v->alive ? v : nullptr;
 }
 
 void CountCaller(HostCall c) {
   Host& h = H();
   NoteUnloadingCall();
-  if (h.uncounted == 0 && !h.callbacks.empty()) ++h.callbacks.back()->calls.n[static_cast<int>(c)];
+  if (h.uncounted == 0 && !h.callbacks.empty())
+    ++h.callbacks.back()->cold->calls.n[static_cast<int>(c)];
 }
+#endif
 
 const char* HostCallName(HostCall c) {
   static const char* const names[] = {
@@ -130,6 +121,7 @@ void World::Clear() {
     h.all[i]->alive = false;
     DestroyNow(h.all[i].get());
   }
+  UnlistAll();
   h.order.clear();
   h.names.clear();
   h.pending.clear();
@@ -154,9 +146,12 @@ OBJHANDLE World::VesselByName(const std::string& name) const {
 
 bool World::IsVessel(OBJHANDLE h) const { return AsVessel(h) != nullptr; }
 
+// The one body and the vessels keep their names and motion each in their own
+// record.
 std::string World::NameOf(OBJHANDLE h) const {
   Object* o = AsObject(h);
-  return o ? o->name : std::string();
+  if (o == nullptr) return std::string();
+  return o->isBody ? static_cast<Body*>(o)->name : static_cast<Vessel*>(o)->name;
 }
 
 std::string World::ClassOf(OBJHANDLE h) const {
@@ -171,12 +166,14 @@ VESSEL* World::InterfaceOf(OBJHANDLE h) const {
 
 VECTOR3 World::GlobalPos(OBJHANDLE h) const {
   Object* o = AsObject(h);
-  return o ? o->pos : VECTOR3{};
+  if (o == nullptr) return VECTOR3{};
+  return o->isBody ? static_cast<Body*>(o)->pos : static_cast<Vessel*>(o)->pos;
 }
 
 VECTOR3 World::GlobalVel(OBJHANDLE h) const {
   Object* o = AsObject(h);
-  return o ? o->vel : VECTOR3{};
+  if (o == nullptr) return VECTOR3{};
+  return o->isBody ? static_cast<Body*>(o)->vel : static_cast<Vessel*>(o)->vel;
 }
 
 MATRIX3 World::Rotation(OBJHANDLE h) const {
@@ -249,9 +246,7 @@ void World::Frame(double dt) {
   h.simt += dt;
   h.lastStep = dt;
   for (Vessel* v : h.order) {
-    bool attached = false;
-    for (Attachment* a : v->childPoints) attached = attached || a->attached != nullptr;
-    if (!v->landed && !attached) v->pos = Add(v->pos, Scale(v->vel, dt));
+    if (!v->landed && !v->hanging) v->pos = Add(v->pos, Scale(v->vel, dt));
   }
   // The snapshot's buffer is kept from frame to frame, so that a frame does
   // not allocate once the list has stopped growing; a frame started from a
@@ -325,23 +320,23 @@ void World::CreateVisual(OBJHANDLE h) {
 
 std::vector<const BEACONLIGHTSPEC*> World::Beacons(OBJHANDLE h) const {
   Vessel* v = AsVessel(h);
-  return v ? v->beacons : std::vector<const BEACONLIGHTSPEC*>();
+  return v ? v->cold->beacons : std::vector<const BEACONLIGHTSPEC*>();
 }
 
 CameraView World::Camera(OBJHANDLE h) const {
   Vessel* v = AsVessel(h);
-  return v ? v->camera : CameraView();
+  return v ? v->cold->camera : CameraView();
 }
 
 const ClassCapsView& World::ClassCaps(OBJHANDLE h) const {
   static const ClassCapsView none;
   Vessel* v = AsVessel(h);
-  return v ? v->caps : none;
+  return v ? v->cold->caps : none;
 }
 
 double World::EmptyMass(OBJHANDLE h) const {
   Vessel* v = AsVessel(h);
-  return v ? v->caps.emptyMass : 0.0;
+  return v ? v->cold->caps.emptyMass : 0.0;
 }
 
 const char* World::DebugLine() const { return H().debug; }
@@ -356,18 +351,26 @@ bool World::DebugLineIntact() const {
 
 int World::DefaultHudDraws(OBJHANDLE h) const {
   Vessel* v = AsVessel(h);
-  return v ? v->defaultHudDraws : 0;
+  return v ? v->cold->defaultHudDraws : 0;
 }
+
+bool World::Counting() { return QOR_HOST_COUNTS != 0; }
 
 const CallCounts& World::Calls(OBJHANDLE h) const {
   static const CallCounts none;
+#if QOR_HOST_COUNTS
   Object* o = static_cast<Object*>(h);
   if (o == nullptr || o->magic != kObjectMagic || o->isBody) return none;
-  return static_cast<Vessel*>(o)->calls;
+  return static_cast<Vessel*>(o)->cold->calls;
+#else
+  return none;
+#endif
 }
 
 void World::ResetCalls() {
-  for (auto& v : H().all) v->calls = CallCounts();
+#if QOR_HOST_COUNTS
+  for (auto& v : H().all) v->cold->calls = CallCounts();
+#endif
 }
 
 std::vector<HINSTANCE> World::InitLibCalls() const { return H().initLibCalls; }

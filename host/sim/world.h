@@ -154,6 +154,17 @@ struct CameraView {
   bool directionSet = false;  // false while the host's default direction stands
 };
 
+// A vessel entering or leaving the index list (World::Vessels), as the
+// list's journal tells it.
+struct ListChange {
+  uint64_t mark = 0;           // the list's mark once the change was made
+  OBJHANDLE vessel = nullptr;  // once it left, the record may be gone or made over
+  bool entered = false;        // false: it left
+  // The mark at which it entered: the list stands in the order of these.
+  uint64_t listed = 0;
+  std::string name, className;
+};
+
 // The one world of the process; every oapi call acts on it.
 class OAPIFUNC World {
  public:
@@ -223,6 +234,17 @@ class OAPIFUNC World {
 
   // Host-side view of the vessels, in index order.
   std::vector<OBJHANDLE> Vessels() const;
+  // The index list's journal. Each vessel that enters or leaves the list
+  // raises its mark by one (a Clear: one for each vessel, in list order).
+  // While a watch is open every change is kept, with the vessel's name and
+  // class; when the last watch closes they are dropped, so that an unwatched
+  // world keeps none. ListWatch below opens one for a scope.
+  uint64_t ListMark() const;
+  void WatchList();
+  void UnwatchList();
+  // The changes made after `mark`, oldest first: all of them when the mark
+  // was taken with a watch open and that watch is open still.
+  std::vector<ListChange> ListChangesSince(uint64_t mark) const;
   OBJHANDLE VesselByName(const std::string& name) const;  // nullptr when absent
   bool IsVessel(OBJHANDLE h) const;                       // alive vessel
   std::string NameOf(OBJHANDLE h) const;
@@ -299,9 +321,31 @@ class OAPIFUNC World {
   // How often VESSEL2's default clbkDrawHUD ran for h (the host's own HUD).
   int DefaultHudDraws(OBJHANDLE h) const;
 
+  // Whether this host counts the calls modules make (the build option
+  // QOR_HOST_COUNTS). A host that does not answers Calls with zeros, and
+  // UnloadView::hostCalls stays 0.
+  static bool Counting();
   // Host calls made by each vessel's module since the last reset.
   const CallCounts& Calls(OBJHANDLE h) const;
   void ResetCalls();
+};
+
+// A watch of the index list for a scope: what entered and left since it opened.
+class ListWatch {
+ public:
+  ListWatch() : mark_(Open()) {}
+  ~ListWatch() { World::Get().UnwatchList(); }
+  ListWatch(const ListWatch&) = delete;
+  ListWatch& operator=(const ListWatch&) = delete;
+  uint64_t mark() const { return mark_; }
+  std::vector<ListChange> Changes() const { return World::Get().ListChangesSince(mark_); }
+
+ private:
+  static uint64_t Open() {
+    World::Get().WatchList();
+    return World::Get().ListMark();
+  }
+  uint64_t mark_;
 };
 
 }  // namespace sim

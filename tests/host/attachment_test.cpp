@@ -112,11 +112,16 @@ TEST_F(AttachmentTest, CountsAndHandlesArePerKind) {
 }
 
 TEST_F(AttachmentTest, DeletingTheParentFreesTheChild) {
+  world.SetGlobalVel(base, _V(0, 0, 3));
   ASSERT_TRUE(pv->AttachChild(ship, pad, hook));
   ASSERT_TRUE(oapiDeleteVessel(base));
   EXPECT_EQ(cv->GetAttachmentStatus(hook), nullptr);
   EXPECT_FALSE(world.IsVessel(base));
   EXPECT_FALSE(world.Landed(ship));
+  // Free now: it moves on with the velocity it had from the parent.
+  const VECTOR3 before = world.GlobalPos(ship);
+  world.Frame(0.5);
+  ExpectNear(world.GlobalPos(ship), _V(before.x, before.y, before.z + 1.5));
 }
 
 }  // namespace
