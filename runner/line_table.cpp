@@ -1,8 +1,10 @@
 #include "line_table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
+#include <utility>
 
 #include "base_layout.h"
 #include "commands.h"
@@ -169,6 +171,37 @@ bool CheckKind(char kind, const Token& t, std::string* error) {
   return false;
 }
 
+// What a line did to the host's list, told from the list's journal: the
+// vessels it created in the order of the list after the line, then those it
+// deleted in the order of the list before it. A vessel's first change tells
+// whether it was listed before the line, its last whether it is after; one
+// made and deleted within the line was in neither list and is not told.
+std::string ListOutcome(const std::vector<sim::ListChange>& changes) {
+  if (changes.empty()) return "";
+  std::map<OBJHANDLE, std::pair<const sim::ListChange*, const sim::ListChange*>> ends;
+  for (const sim::ListChange& c : changes) {
+    auto placed = ends.try_emplace(c.vessel, &c, &c);
+    if (!placed.second) placed.first->second.second = &c;
+  }
+  std::vector<const sim::ListChange*> created, deleted;
+  for (const auto& e : ends) {
+    const bool before = !e.second.first->entered, after = e.second.second->entered;
+    if (!before && after) created.push_back(e.second.second);
+    if (before && !after) deleted.push_back(e.second.first);
+  }
+  // The list stands in the order its vessels entered it.
+  const auto listed = [](const sim::ListChange* a, const sim::ListChange* b) {
+    return a->listed < b->listed;
+  };
+  std::sort(created.begin(), created.end(), listed);
+  std::sort(deleted.begin(), deleted.end(), listed);
+  std::string text;
+  for (const sim::ListChange* c : created)
+    text += "; vessel " + c->name + " (" + c->className + ") created";
+  for (const sim::ListChange* c : deleted) text += "; vessel " + c->name + " deleted";
+  return text;
+}
+
 }  // namespace
 
 const NamedAnimation* AnimationNamed(const std::string& name) {
@@ -229,25 +262,19 @@ Outcome RunLine(Session& session, const ScriptLine& line) {
   if (!command) return Error("unknown line");
   std::vector<Token> args(line.words.begin() + static_cast<long>(used), line.words.end());
 
-  std::vector<OBJHANDLE> before = W().Vessels();
-  std::map<OBJHANDLE, std::string> names;
-  for (OBJHANDLE h : before) names[h] = W().NameOf(h);
-  std::string debug = W().DebugLine();
-  bool replaces_world = command->run == CmdLoad;
+  const std::string debug = W().DebugLine();
+  // A load names its new world itself; any other line tells what it changed
+  // of the list, and only that is read, so that a line costs the same in a
+  // world of any size.
+  const bool replaces_world = command->run == CmdLoad;
+  std::optional<sim::ListWatch> watch;
+  if (!replaces_world) watch.emplace();
 
   Outcome o = command->run(session, args);
   if (o.kind == Outcome::Error) return o;
 
   // What else the line changed, as the host sees it.
-  std::string also;
-  if (!replaces_world) {
-    std::vector<OBJHANDLE> after = W().Vessels();
-    std::set<OBJHANDLE> old(before.begin(), before.end()), now(after.begin(), after.end());
-    for (OBJHANDLE h : after)
-      if (!old.count(h)) also += "; vessel " + W().NameOf(h) + " (" + W().ClassOf(h) + ") created";
-    for (OBJHANDLE h : before)
-      if (!now.count(h)) also += "; vessel " + names[h] + " deleted";
-  }
+  std::string also = watch ? ListOutcome(watch->Changes()) : std::string();
   if (debug != W().DebugLine()) also += "; debug line " + Quote(W().DebugLine());
   std::vector<std::string> sounds = TakeSounds(session);
   if (sounds.size() > 3)
