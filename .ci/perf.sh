@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# CI leg: the per-frame budget. The host-call and heap-allocation counts
-# (ctest -L perf, also part of every test run), every benchmark once and
-# briefly (each first checks that its world is in the frame kind it names,
-# and qor_bench fails when one is not), and the instructions per frame.
-#   QOR_PERF_BUILD_DIR build folder (default build-perf beside the sources)
+# CI leg: the per-frame budget. On the counting host: the host-call and
+# heap-allocation counts (ctest -L perf, also part of every test run), and
+# every benchmark once and briefly (each first checks, by the host's counts,
+# that its world is in the frame kind it names; qor_bench fails when one is
+# not). On the yardstick host, which counts nothing: the instructions of the
+# base's callbacks and of their floors, each held to BENCHMARKS.md's figure
+# (within 2 %) and to its goal, so that the page cannot go stale.
+#   QOR_PERF_BUILD_DIR       counting build (default build-perf beside the sources)
+#   QOR_YARDSTICK_BUILD_DIR  yardstick build (default build-yardstick)
 set -euo pipefail
 # shellcheck source=.ci/missing.sh
 source "$(dirname "${BASH_SOURCE[0]}")/missing.sh"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QOR_PERF_BUILD_DIR:-$here/build-perf}"
+yardstick="${QOR_YARDSTICK_BUILD_DIR:-$here/build-yardstick}"
 
 for tool in cmake ninja c++; do
   if ! command -v "$tool" >/dev/null; then
@@ -20,15 +25,13 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" -L perf --output-on-failure -j "$(nproc)"
 
-if [ -x "$build/qor_bench" ]; then
-  "$build/qor_bench" --benchmark_min_time=0.01
-elif [ "${CI:-}" = true ]; then
-  echo "FAILED: the benchmarks need Google Benchmark (package libbenchmark-dev)" >&2
-  exit 1
-else
-  echo "skipped: the benchmarks need Google Benchmark (package libbenchmark-dev)"
+if [ ! -x "$build/qor_bench" ]; then
+  missing "the benchmarks need Google Benchmark (package libbenchmark-dev)"
 fi
+"$build/qor_bench" --benchmark_min_time=0.01
 
-# Instruction counts in worlds of 1000 vessels; callgrind.sh says when
-# valgrind is missing.
-"$here/bench/callgrind.sh" "$build" 1000
+cmake -S "$here" -B "$yardstick" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQOR_HOST_COUNTS=OFF >/dev/null
+cmake --build "$yardstick" -j "$(nproc)" --target qor_frames qorsim
+# callgrind.sh says when valgrind is missing.
+"$here/bench/callgrind.sh" --check "$here/BENCHMARKS.md" "$yardstick" 1000 10000

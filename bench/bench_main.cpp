@@ -78,29 +78,30 @@ void Counter(const RecordingReporter& r, const std::string& what, const std::str
 }
 
 void PrintRatios(const RecordingReporter& r) {
-  std::printf("\nRatios, from the figures above:\n");
+  std::printf("\nRatios, from the figures above (host calls %s):\n",
+              qorbench::W().Counting() ? "counted" : "not counted");
   for (int n : qorbench::kWorldSizes) {
     const std::string s = std::to_string(n);
-    Counter(r, "step at rest / its host calls alone, " + s + " vessels", "Pair/Rest/" + s, 1.25);
+    Counter(r, "step at rest / its host calls alone, " + s + " vessels", "Pair/Rest/" + s, 1.15);
   }
   for (int n : qorbench::kWorldSizes) {
     const std::string s = std::to_string(n);
     Counter(r, "scan frame / its host calls alone, " + s + " vessels", "Pair/Scan/" + s, 1.15);
   }
   for (int n : qorbench::kWorldSizes) {
-    if (n == 1) continue;
     const std::string s = std::to_string(n);
-    Ratio(r, "scan past crew vessels / past ships, " + s + " vessels",
-          "Frame/AirlockOpen/ScanCrew/" + s + ":best_ns",
-          "Frame/AirlockOpen/Scan/" + s + ":best_ns", 4.0);
+    Counter(r, "scan past crew vessels / its host calls alone, " + s + " vessels",
+            "Pair/ScanCrew/" + s, 1.15);
   }
   // The shortest iterations, which a busy machine disturbs least.
   Ratio(r, "scan frame, 10000 vessels / 1000 vessels", "Frame/AirlockOpen/Scan/10000:best_ns",
         "Frame/AirlockOpen/Scan/1000:best_ns", 11.0);
   Ratio(r, "attach search, 10000 vessels / 1000 vessels", "Attach/10000:best_ns",
         "Attach/1000:best_ns", 12.0);
-  Ratio(r, "making 10000 vessels / 1000 vessels", "Load/Ships/10000/iterations:5:best_ns",
+  Ratio(r, "making 10000 ships / 1000 ships", "Load/Ships/10000/iterations:5:best_ns",
         "Load/Ships/1000/iterations:5:best_ns", 11.0);
+  Ratio(r, "making 10000 crew vessels / 1000 crew vessels", "Load/Crew/10000/iterations:5:best_ns",
+        "Load/Crew/1000/iterations:5:best_ns", 11.0);
 }
 
 }  // namespace

@@ -61,9 +61,8 @@ bool Bench::Build(int n, bool crew, std::string* error) {
   size_ = 0;
   // One member aboard and one seat free: a base with a full roster takes
   // nobody in, so it would never scan.
-  base_ = W().CreateVesselFromLines("Base1", "QOR", {"UMMUCREW Capt-Jory_Penmark-41-65-74"}, error);
+  base_ = MakeBase(error);
   if (base_ == nullptr) return false;
-  ++basesMade_;
   // Without a position each ship stands landed at (2000 + 100 k, 0, 0) of the
   // base's frame: out of reach of every pad and every crew airlock.
   char name[32];
@@ -84,6 +83,26 @@ bool Bench::Build(int n, bool crew, std::string* error) {
   size_ = n;
   crew_ = crew;
   kind_ = Kind::Rest;
+  return true;
+}
+
+OBJHANDLE Bench::MakeBase(std::string* error) {
+  OBJHANDLE made =
+      W().CreateVesselFromLines("Base1", "QOR", {"UMMUCREW Capt-Jory_Penmark-41-65-74"}, error);
+  if (made != nullptr) ++basesMade_;
+  return made;
+}
+
+bool Bench::LoadCrew(int n, std::string* error) {
+  tag_.clear();
+  W().Clear();
+  base_ = floor_ = nullptr;
+  size_ = 0;
+  char name[32];
+  for (int k = 0; k < n; ++k) {
+    std::snprintf(name, sizeof name, "UMmu_Sec-Walker_%05d", k);
+    if (W().CreateVesselFromLines(name, "UMmu", {}, error) == nullptr) return false;
+  }
   return true;
 }
 

@@ -49,6 +49,11 @@ class Bench {
   // Empties the world and makes n visiting ships, as a scenario load makes
   // them; the next World builds its world again.
   bool LoadShips(int n, std::string* error);
+  // The same with n crew vessels that bring no data point of their own, so
+  // that each looks for a crew airlock it might stand in before it offers one.
+  bool LoadCrew(int n, std::string* error);
+  // The base "Base1" made in the world as it stands, as Build makes it.
+  OBJHANDLE MakeBase(std::string* error);
   // A bundled scenario of examples/scenarios, loaded for the user `tag`; the
   // world stays as that user left it while the same tag asks again (a
   // benchmark runs several times while its iteration count is found).

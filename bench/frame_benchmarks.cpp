@@ -2,6 +2,7 @@
 // is held against, and the attach search. Every benchmark first checks, by
 // the host's call counts, that its world really is in the frame kind it
 // names; a world that is not is reported as an error instead of a figure.
+// (A host built without counting runs the same worlds unchecked.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,11 @@ bool Fail(benchmark::State& state, const std::string& why) {
   state.SkipWithError(why.c_str());
   return false;
 }
+
+// Whether the host's call counts show a world not in the state a benchmark
+// names. A host built without counting cannot tell: its worlds are the same
+// as those the counting host has checked.
+bool Wrong(bool seen) { return W().Counting() && seen; }
 
 bool Ready(benchmark::State& state, int n, Kind kind, bool crew = false) {
   std::string error;
@@ -56,7 +62,7 @@ void FrameRest(benchmark::State& state) {
   if (!Ready(state, n, Kind::Rest)) return;
   Bench& b = Bench::Get();
   const sim::CallCounts c = b.StepCalls(b.base(), kFrame);
-  if (c[HostCall::SetAnimation] != 0 || c[HostCall::oapiGetVesselCount] != 0) {
+  if (Wrong(c[HostCall::SetAnimation] != 0 || c[HostCall::oapiGetVesselCount] != 0)) {
     Fail(state, "the base is not at rest");
     return;
   }
@@ -71,7 +77,7 @@ void FloorRest(benchmark::State& state) {
   const sim::CallCounts base = b.StepCalls(b.base(), kFrame);
   const sim::CallCounts floor = b.StepCalls(b.floor(), kFrame);
   for (int i = 0; i < static_cast<int>(HostCall::Count); ++i) {
-    if (base.n[i] != floor.n[i]) {
+    if (Wrong(base.n[i] != floor.n[i])) {
       Fail(state, std::string("the floor differs from the base at rest in ") +
                       sim::HostCallName(static_cast<HostCall>(i)));
       return;
@@ -89,10 +95,10 @@ void FloorEnumerate(benchmark::State& state) {
   // more at the end of the list.
   const sim::CallCounts c = b.StepCalls(b.floor(), kFrame);
   const uint64_t others = Walked(n) - 1;
-  if (c[HostCall::oapiGetVesselCount] != Walked(n) + 1 ||
-      c[HostCall::oapiGetVesselByIndex] != Walked(n) ||
-      c[HostCall::oapiGetVesselInterface] != others || c[HostCall::GetClassNameA] != others ||
-      c.Total() != 4 * others + 3) {
+  if (Wrong(c[HostCall::oapiGetVesselCount] != Walked(n) + 1 ||
+            c[HostCall::oapiGetVesselByIndex] != Walked(n) ||
+            c[HostCall::oapiGetVesselInterface] != others || c[HostCall::GetClassNameA] != others ||
+            c.Total() != 4 * others + 3)) {
     Fail(state, "the floor does not make the scan's four calls per vessel alone");
     return;
   }
@@ -105,8 +111,8 @@ void AttachSearch(benchmark::State& state) {
   Bench& b = Bench::Get();
   W().ResetCalls();
   Key(OAPI_KEY_K);
-  if (W().Calls(b.base())[HostCall::oapiGetVesselByIndex] != Walked(n) ||
-      W().Calls(b.base())[HostCall::AttachChild] != 0) {
+  if (Wrong(W().Calls(b.base())[HostCall::oapiGetVesselByIndex] != Walked(n) ||
+            W().Calls(b.base())[HostCall::AttachChild] != 0)) {
     Fail(state, "the search did not walk every vessel, or found one in range");
     return;
   }
@@ -124,8 +130,8 @@ void FrameAirlockNonScan(benchmark::State& state) {
   Bench& b = Bench::Get();
   W().StepVessel(b.base(), kScanFrame);  // a scan: the timer starts again from 0
   const sim::CallCounts c = b.StepCalls(b.base(), kTinyFrame);
-  if (c[HostCall::oapiGetSimStep] != 1 || c[HostCall::oapiGetVesselCount] != 0 ||
-      c[HostCall::SetAnimation] != 0) {
+  if (Wrong(c[HostCall::oapiGetSimStep] != 1 || c[HostCall::oapiGetVesselCount] != 0 ||
+            c[HostCall::SetAnimation] != 0)) {
     Fail(state, "not a quiet frame with the airlock open");
     return;
   }
@@ -147,7 +153,7 @@ void FrameAirlockScan(benchmark::State& state) {
   if (!Ready(state, n, Kind::AirlockOpen)) return;
   Bench& b = Bench::Get();
   const sim::CallCounts c = b.StepCalls(b.base(), kScanFrame);
-  if (c[HostCall::oapiGetVesselByIndex] != Walked(n) || c[HostCall::SetAnimation] != 0) {
+  if (Wrong(c[HostCall::oapiGetVesselByIndex] != Walked(n) || c[HostCall::SetAnimation] != 0)) {
     Fail(state, "not a scan frame");
     return;
   }
@@ -162,8 +168,8 @@ void FrameAirlockScanCrew(benchmark::State& state) {
   Bench& b = Bench::Get();
   const uint64_t crew = static_cast<uint64_t>(n) - 1;
   const sim::CallCounts c = b.StepCalls(b.base(), kScanFrame);
-  if (c[HostCall::oapiGetVesselByIndex] != Walked(n) || c[HostCall::oapiGetGlobalPos] != 2 * crew ||
-      c[HostCall::oapiDeleteVessel] != 0) {
+  if (Wrong(c[HostCall::oapiGetVesselByIndex] != Walked(n) ||
+            c[HostCall::oapiGetGlobalPos] != crew + 1 || c[HostCall::oapiDeleteVessel] != 0)) {
     Fail(state, "not a scan past crew vessels outside the airlock");
     return;
   }
@@ -198,7 +204,7 @@ void FrameMoving(benchmark::State& state) {
   // Main door 3, airlock doors 5, pad 1's doors 2 and hatch 2; pads 2 to 5
   // wait for their turn.
   const sim::CallCounts c = b.StepCalls(b.base(), kTinyFrame);
-  if (c[HostCall::SetAnimation] != 12 || c[HostCall::oapiGetVesselCount] != 0) {
+  if (Wrong(c[HostCall::SetAnimation] != 12 || c[HostCall::oapiGetVesselCount] != 0)) {
     Fail(state, "not every mechanism that may move is moving (" +
                     std::to_string(c[HostCall::SetAnimation]) + " animations set)");
     return;
@@ -251,6 +257,34 @@ void PairScan(benchmark::State& state) {
   Paired(state, Bench::Get().floor(), kScanFrame, kFrame);
 }
 
+void PairScanCrew(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (!Ready(state, n, Kind::AirlockOpen, true)) return;
+  Bench::Get().FloorMode(OAPI_KEY_C);
+  Paired(state, Bench::Get().floor(), kScanFrame, kFrame);
+}
+
+// Making n crew vessels that bring no data point of their own: each looks
+// for a crew airlock it stands in, which must not cost a walk of the world.
+void LoadCrew(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string error;
+  if (!Bench::Get().Open(&error)) {
+    Fail(state, error);
+    return;
+  }
+  Best best(state);
+  for (auto _ : state) {
+    const Best::Clock::time_point t = Best::Clock::now();
+    const bool made = Bench::Get().LoadCrew(n, &error);
+    best.Take(t);
+    if (!made || W().Vessels().size() != static_cast<size_t>(n)) {
+      Fail(state, "the crew vessels were not made: " + error);
+      return;
+    }
+  }
+}
+
 void Register() {
   struct Entry {
     const char* name;
@@ -270,6 +304,7 @@ void Register() {
       {"Pair/Scan", PairScan, benchmark::kMicrosecond, true},
       {"Frame/Moving", FrameMoving, benchmark::kNanosecond, false},
       {"Frame/AirlockOpen/ScanCrew", FrameAirlockScanCrew, benchmark::kNanosecond, true},
+      {"Pair/ScanCrew", PairScanCrew, benchmark::kMicrosecond, true},
   };
   // Grouped by world size, so that each world is built once.
   for (int n : kWorldSizes) {
@@ -278,11 +313,16 @@ void Register() {
       benchmark::RegisterBenchmark(e.name, e.fn)->Arg(n)->Unit(e.unit);
     }
   }
-  for (int n : {1000, 10000})
+  for (int n : {1000, 10000}) {
     benchmark::RegisterBenchmark("Load/Ships", LoadShips)
         ->Arg(n)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
+    benchmark::RegisterBenchmark("Load/Crew", LoadCrew)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // be measured (--toggle-collect=qor_measured_frames); the world is built and
 // warmed up outside it.
 //   qor_frames KIND [FRAMES] [VESSELS]
+//   qor_frames counting (whether the host counts its calls)
 //   KIND: rest, moving, open, scan, scan-crew (the other vessels crew vessels
-//   outside the airlock), floor-rest, floor-scan, attach (presses of key K
-//   instead of frames), load (making VESSELS ships in an empty world, FRAMES
-//   times)
+//   outside the airlock), floor-rest, floor-scan, floor-crew, attach (presses
+//   of key K instead of frames), load and load-crew (making VESSELS ships, or
+//   crew vessels, in an empty world, FRAMES times), first (a base made in a
+//   world of VESSELS - 1 ships, and its first frame, once)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,16 +36,26 @@ const KindRow kKinds[] = {
     {"scan-crew", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0, true},
     {"floor-rest", qorbench::Kind::Rest, true, OAPI_KEY_R, qorbench::kFrame, 0, false},
     {"floor-scan", qorbench::Kind::Rest, true, OAPI_KEY_S, qorbench::kFrame, 0, false},
+    {"floor-crew", qorbench::Kind::Rest, true, OAPI_KEY_C, qorbench::kFrame, 0, true},
     {"attach", qorbench::Kind::Rest, false, 0, qorbench::kFrame, OAPI_KEY_K, false},
 };
 
-// Makes `vessels` ships in an empty world, `times` times.
-extern "C" __attribute__((noinline)) int qor_measured_loads(int vessels, int times) {
+// Makes `vessels` ships, or crew vessels, in an empty world, `times` times.
+extern "C" __attribute__((noinline)) int qor_measured_loads(int vessels, int times, bool crew) {
   std::string error;
+  qorbench::Bench& b = qorbench::Bench::Get();
   for (int i = 0; i < times; ++i) {
-    if (!qorbench::Bench::Get().LoadShips(vessels, &error)) return 1;
+    if (!(crew ? b.LoadCrew(vessels, &error) : b.LoadShips(vessels, &error))) return 1;
   }
   return 0;
+}
+
+// A base made in a world of ships, and its first frame.
+extern "C" __attribute__((noinline)) OBJHANDLE qor_measured_first() {
+  std::string error;
+  OBJHANDLE base = qorbench::Bench::Get().MakeBase(&error);
+  if (base != nullptr) qorbench::W().StepVessel(base, qorbench::kFrame);
+  return base;
 }
 
 }  // namespace
@@ -64,6 +76,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qor_frames KIND [FRAMES] [VESSELS]\n");
     return 2;
   }
+  if (std::strcmp(argv[1], "counting") == 0) {
+    std::printf("%s\n", qorbench::W().Counting() ? "counted" : "not counted");
+    return 0;
+  }
   const KindRow* row = nullptr;
   for (const KindRow& k : kKinds) {
     if (std::strcmp(argv[1], k.name) == 0) row = &k;
@@ -72,11 +88,19 @@ int main(int argc, char** argv) {
   const int vessels = argc > 3 ? std::atoi(argv[3]) : 1;
   qorbench::Bench& b = qorbench::Bench::Get();
   std::string error;
-  if (std::strcmp(argv[1], "load") == 0 && frames >= 1 && vessels >= 1) {
-    const int failed = b.Open(&error) ? qor_measured_loads(vessels, frames) : 1;
-    std::printf("load: %d times, %d vessels%s\n", frames, vessels, failed ? ", failed" : "");
+  const bool crewLoad = std::strcmp(argv[1], "load-crew") == 0;
+  if ((crewLoad || std::strcmp(argv[1], "load") == 0) && frames >= 1 && vessels >= 1) {
+    const int failed = b.Open(&error) ? qor_measured_loads(vessels, frames, crewLoad) : 1;
+    std::printf("%s: %d times, %d vessels%s\n", argv[1], frames, vessels, failed ? ", failed" : "");
     b.Close();
     return failed;
+  }
+  if (std::strcmp(argv[1], "first") == 0 && vessels >= 1) {
+    const bool ready = b.Open(&error) && b.LoadShips(vessels - 1, &error);
+    const bool made = ready && qor_measured_first() != nullptr;
+    std::printf("first: %d vessels%s\n", vessels, made ? "" : ", failed");
+    b.Close();
+    return made ? 0 : 1;
   }
   if (row == nullptr || frames < 1 || vessels < 1) {
     std::fprintf(stderr, "qor_frames: unknown kind or bad count\n");
@@ -100,8 +124,9 @@ int main(int argc, char** argv) {
     calls = b.StepCalls(who, row->dt);
   }
   qor_measured_frames(who, row->dt, row->key, frames);
-  std::printf("%s: %d frames, %d vessels, %llu host calls per frame\n", row->name, frames, vessels,
-              static_cast<unsigned long long>(calls.Total()));
+  std::printf("%s: %d frames, %d vessels, %llu host calls per frame, debug line \"%s\"\n",
+              row->name, frames, vessels, static_cast<unsigned long long>(calls.Total()),
+              qorbench::W().DebugLine());
   b.Close();
   return 0;
 }
