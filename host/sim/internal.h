@@ -10,7 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi.h"
@@ -225,7 +225,8 @@ struct Host {
   // is still told stale; older records are made over for new vessels, so a
   // world that makes and deletes vessels without end keeps bounded memory.
   std::deque<Vessel*> dead;
-  std::unordered_set<std::string> names;  // of the vessels in `order`, exactly as given
+  // The vessels in `order` by their names, exactly as given.
+  std::unordered_map<std::string, Vessel*> names;
   Vessel* focus = nullptr;
   double simt = 0, lastStep = 0;
   std::vector<Vessel*> callbacks;  // whose callback is running, innermost last

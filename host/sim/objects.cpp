@@ -58,7 +58,7 @@ Vessel* MakeVessel(const std::string& name, const std::string& className, std::s
   v->iface2 = iface2;
   h.order.push_back(v);
   Listed(v);
-  h.names.insert(v->name);
+  h.names.emplace(v->name, v);
   return v;
 }
 

@@ -138,10 +138,8 @@ std::vector<OBJHANDLE> World::Vessels() const {
 }
 
 OBJHANDLE World::VesselByName(const std::string& name) const {
-  for (Vessel* v : H().order) {
-    if (v->name == name) return v;
-  }
-  return nullptr;
+  const auto found = H().names.find(name);
+  return found != H().names.end() ? found->second : nullptr;
 }
 
 bool World::IsVessel(OBJHANDLE h) const { return AsVessel(h) != nullptr; }
