@@ -8,6 +8,7 @@
 #   ./build.sh build   build only
 #   ./build.sh bench   build and run the benchmarks (BENCHMARKS.md)
 #   ./build.sh callgrind  build and count instructions per frame (BENCHMARKS.md)
+#                      (both on the host that counts nothing, in build-yardstick)
 #   ./build.sh release    build QOR.dll for the real host (32- and 64-bit) and
 #                      pack build-realhost/QOR-VERSION-realhost.zip
 # How many jobs the build and ctest run at once: ./build.sh -j N COMMAND, or
@@ -15,6 +16,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${QOR_BUILD_DIR:-$here/build}"
+# The figures are measured on a host that counts no calls (QOR_HOST_COUNTS=OFF).
+yardstick="${QOR_YARDSTICK_BUILD_DIR:-$here/build-yardstick}"
 usage="usage: $0 [-j N] demo|test|test-quick|build|setup|bench|callgrind|release"
 
 # The jobs come before the command: what follows demo and bench is theirs.
@@ -74,6 +77,12 @@ configure_and_build() {
   cmake --build "$build" -j "$jobs" ${1:+--target "$1"}
 }
 
+# The measuring build: only the benchmarks and what they run.
+configure_and_build_yardstick() {
+  cmake -S "$here" -B "$yardstick" -G Ninja -DQOR_HOST_COUNTS=OFF >/dev/null
+  cmake --build "$yardstick" -j "$jobs" --target "$@"
+}
+
 case "${1:-demo}" in
   setup) setup ;;
   build) setup; configure_and_build ;;
@@ -92,16 +101,22 @@ case "${1:-demo}" in
   bench)
     # The per-frame budget in time (Google Benchmark); any arguments go to
     # qor_bench. See BENCHMARKS.md.
-    setup; configure_and_build; shift || true
-    if [ ! -x "$build/qor_bench" ]; then
+    setup; shift || true
+    configure_and_build_yardstick all_modules
+    if ! grep -q '^build qor_bench:' "$yardstick/build.ninja"; then
       echo "no benchmarks: Google Benchmark (libbenchmark-dev) was not found" >&2
       exit 2
     fi
-    exec "$build/qor_bench" "$@" ;;
+    cmake --build "$yardstick" -j "$jobs" --target qor_bench
+    exec "$yardstick/qor_bench" "$@" ;;
   callgrind)
     # The per-frame budget in instructions (valgrind); see BENCHMARKS.md.
-    setup; configure_and_build; shift || true
-    exec "$here/bench/callgrind.sh" "$build" "$@" ;;
+    setup; shift || true
+    configure_and_build_yardstick all_modules
+    if grep -q '^build qor_frames:' "$yardstick/build.ninja"; then
+      cmake --build "$yardstick" -j "$jobs" --target qor_frames
+    fi
+    exec "$here/bench/callgrind.sh" "$yardstick" "$@" ;;
   release)
     # Needs only the repository: the import check against the 2016 host's
     # export list runs when the list is there (QOR_HOST_EXPORTS, or the SDK

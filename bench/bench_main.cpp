@@ -96,6 +96,12 @@ void PrintRatios(const RecordingReporter& r) {
   // The shortest iterations, which a busy machine disturbs least.
   Ratio(r, "scan frame, 10000 vessels / 1000 vessels", "Frame/AirlockOpen/Scan/10000:best_ns",
         "Frame/AirlockOpen/Scan/1000:best_ns", 11.0);
+  {
+    double big = 0, small = 0;
+    if (r.Figure("World/AirlockOpen/Frame/10000:best_ns", &big) &&
+        r.Figure("World/AirlockOpen/Frame/1000:best_ns", &small) && small > 0)
+      Show("whole scan frame per vessel, 10000 vessels / 1000 vessels", big / 10 / small, 1.3);
+  }
   Ratio(r, "attach search, 10000 vessels / 1000 vessels", "Attach/10000:best_ns",
         "Attach/1000:best_ns", 12.0);
   Ratio(r, "making 10000 ships / 1000 ships", "Load/Ships/10000/iterations:5:best_ns",

@@ -53,6 +53,7 @@ measure() {
 step() { measure qor_measured_frames '(QOR|PerfFloor)::clbkPostStep\(' "$@"; }
 key() { measure qor_measured_frames 'QOR::clbkConsumeBufferedKey\(' "$@"; }
 loads() { measure qor_measured_loads '^qor_measured_loads$' "$@"; }
+whole() { measure qor_measured_frames '^qor_measured_frames$' "$@"; }
 first() {
   measure qor_measured_first '^(\(anonymous namespace\)::OnProcessAttach\(\)|ovcInit|qor::QOR::clbk[A-Za-z]+\(.*)$' \
     first "$@"
@@ -91,7 +92,7 @@ row "at rest" 1 "$rest"
 row "its host calls alone (floor)" 1 "$floor" "$(ratio "$rest" "$floor")" 1.15
 row "every mechanism that may move, moving" 1 "$(step moving 1000 1)"
 row "airlock open, no scan due" 1 "$(step open 1000 1)"
-declare -A scan load crewload
+declare -A scan load crewload world
 for n in "${sizes[@]}"; do
   frames=$(( n >= 10000 ? 3 : 20 ))
   scan[$n]=$(step scan "$frames" "$n")
@@ -103,6 +104,8 @@ for n in "${sizes[@]}"; do
   walk=$(step floor-crew "$frames" "$n")
   row "the crew scan's host calls alone (floor)" "$n" "$walk" "$(ratio "$crew" "$walk")" 1.15
   row "attach search (key K)" "$n" "$(key attach "$frames" "$n")"
+  world[$n]=$(( $(whole world-scan "$frames" "$n") / n ))
+  row "a whole frame with the airlock open, per vessel" "$n" "${world[$n]}"
   load[$n]=$(loads load 1 "$n")
   row "making the ships of a world" "$n" "${load[$n]}"
   crewload[$n]=$(loads load-crew 1 "$n")
@@ -114,6 +117,8 @@ row "a base made and its first frame, share of 100,000" "$last" "$made" "$(ratio
 first_size="${sizes[0]}"
 for n in "${sizes[@]:1}"; do
   row "growth: scan" "$first_size to $n" "" "$(ratio "${scan[$n]}" "${scan[$first_size]}")" 11
+  row "growth per vessel: a whole frame" "$first_size to $n" "" \
+    "$(ratio "${world[$n]}" "${world[$first_size]}")" 1.3
   row "growth: making the ships" "$first_size to $n" "" "$(ratio "${load[$n]}" "${load[$first_size]}")" 11
   row "growth: making the crew vessels" "$first_size to $n" "" \
     "$(ratio "${crewload[$n]}" "${crewload[$first_size]}")" 11

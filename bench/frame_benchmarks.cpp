@@ -160,6 +160,20 @@ void FrameAirlockScan(benchmark::State& state) {
   TimeScanFrames(state, b);
 }
 
+// A whole frame of the host with the base's crew airlock open: every
+// vessel's steps, the base's scan among them, and the host's own work. Per
+// vessel, it should cost the same in a world of any size.
+void WholeScanFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (!Ready(state, n, Kind::AirlockOpen)) return;
+  Best best(state);
+  for (auto _ : state) {
+    const Best::Clock::time_point t = Best::Clock::now();
+    W().Frame(kScanFrame);
+    best.Take(t);
+  }
+}
+
 // The scan in a world whose other vessels are crew vessels outside every
 // crew airlock: each goes through every test but the position's last.
 void FrameAirlockScanCrew(benchmark::State& state) {
@@ -301,6 +315,7 @@ void Register() {
       {"Attach", AttachSearch, benchmark::kNanosecond, false},
       {"Frame/AirlockOpen/NonScan", FrameAirlockNonScan, benchmark::kNanosecond, false},
       {"Frame/AirlockOpen/Scan", FrameAirlockScan, benchmark::kNanosecond, false},
+      {"World/AirlockOpen/Frame", WholeScanFrame, benchmark::kMicrosecond, true},
       {"Pair/Scan", PairScan, benchmark::kMicrosecond, true},
       {"Frame/Moving", FrameMoving, benchmark::kNanosecond, false},
       {"Frame/AirlockOpen/ScanCrew", FrameAirlockScanCrew, benchmark::kNanosecond, true},

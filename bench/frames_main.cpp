@@ -5,10 +5,11 @@
 //   qor_frames KIND [FRAMES] [VESSELS]
 //   qor_frames counting (whether the host counts its calls)
 //   KIND: rest, moving, open, scan, scan-crew (the other vessels crew vessels
-//   outside the airlock), floor-rest, floor-scan, floor-crew, attach (presses
-//   of key K instead of frames), load and load-crew (making VESSELS ships, or
-//   crew vessels, in an empty world, FRAMES times), first (a base made in a
-//   world of VESSELS - 1 ships, and its first frame, once)
+//   outside the airlock), world-scan (the host's whole frame with the
+//   base's airlock open: every vessel's steps and the host's own work), floor-rest, floor-scan,
+//   floor-crew, attach (presses of key K instead of frames), load and load-crew (making VESSELS
+//   ships, or crew vessels, in an empty world, FRAMES times), first (a base made in a world of
+//   VESSELS - 1 ships, and its first frame, once)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,20 +25,22 @@ struct KindRow {
   bool floor;      // the measuring vessel steps, not the base
   DWORD floorKey;  // its floor
   double dt;
-  DWORD key;  // pressed instead of a frame
-  bool crew;  // the other vessels are crew vessels
+  DWORD key;   // pressed instead of a frame
+  bool crew;   // the other vessels are crew vessels
+  bool whole;  // the host's whole frame, every vessel's steps, not the one vessel's
 };
 
 const KindRow kKinds[] = {
-    {"rest", qorbench::Kind::Rest, false, 0, qorbench::kFrame, 0, false},
-    {"moving", qorbench::Kind::Moving, false, 0, qorbench::kTinyFrame, 0, false},
-    {"open", qorbench::Kind::AirlockOpen, false, 0, qorbench::kTinyFrame, 0, false},
-    {"scan", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0, false},
-    {"scan-crew", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0, true},
-    {"floor-rest", qorbench::Kind::Rest, true, OAPI_KEY_R, qorbench::kFrame, 0, false},
-    {"floor-scan", qorbench::Kind::Rest, true, OAPI_KEY_S, qorbench::kFrame, 0, false},
-    {"floor-crew", qorbench::Kind::Rest, true, OAPI_KEY_C, qorbench::kFrame, 0, true},
-    {"attach", qorbench::Kind::Rest, false, 0, qorbench::kFrame, OAPI_KEY_K, false},
+    {"rest", qorbench::Kind::Rest, false, 0, qorbench::kFrame, 0, false, false},
+    {"moving", qorbench::Kind::Moving, false, 0, qorbench::kTinyFrame, 0, false, false},
+    {"open", qorbench::Kind::AirlockOpen, false, 0, qorbench::kTinyFrame, 0, false, false},
+    {"scan", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0, false, false},
+    {"scan-crew", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0, true, false},
+    {"floor-rest", qorbench::Kind::Rest, true, OAPI_KEY_R, qorbench::kFrame, 0, false, false},
+    {"floor-scan", qorbench::Kind::Rest, true, OAPI_KEY_S, qorbench::kFrame, 0, false, false},
+    {"floor-crew", qorbench::Kind::Rest, true, OAPI_KEY_C, qorbench::kFrame, 0, true, false},
+    {"world-scan", qorbench::Kind::AirlockOpen, false, 0, qorbench::kScanFrame, 0, false, true},
+    {"attach", qorbench::Kind::Rest, false, 0, qorbench::kFrame, OAPI_KEY_K, false, false},
 };
 
 // Makes `vessels` ships, or crew vessels, in an empty world, `times` times.
@@ -60,11 +63,14 @@ extern "C" __attribute__((noinline)) OBJHANDLE qor_measured_first() {
 
 }  // namespace
 
+// Without `who`, the host's whole frames.
 extern "C" __attribute__((noinline)) void qor_measured_frames(OBJHANDLE who, double dt, DWORD key,
                                                               int frames) {
   for (int i = 0; i < frames; ++i) {
     if (key != 0) {
       qorbench::Key(key);
+    } else if (who == nullptr) {
+      qorbench::W().Frame(dt);
     } else {
       qorbench::W().StepVessel(who, dt);
     }
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
   } else {
     calls = b.StepCalls(who, row->dt);
   }
-  qor_measured_frames(who, row->dt, row->key, frames);
+  qor_measured_frames(row->whole ? nullptr : who, row->dt, row->key, frames);
   std::printf("%s: %d frames, %d vessels, %llu host calls per frame, debug line \"%s\"\n",
               row->name, frames, vessels, static_cast<unsigned long long>(calls.Total()),
               qorbench::W().DebugLine());
