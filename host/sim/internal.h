@@ -218,9 +218,13 @@ struct ListJournal {
 struct Host {
   std::vector<std::string> scenarioWarnings;  // of the blocks read since the last load
   Body earth;
-  std::vector<Vessel*> order;                // the index list
-  std::vector<std::unique_ptr<Vessel>> all;  // alive and deleted, until Clear
-  std::vector<Vessel*> pending;              // deleted, ovcExit not yet run
+  std::vector<Vessel*> order;  // the index list
+  std::vector<Vessel*> all;    // alive and deleted, until Clear
+  // The records themselves, side by side in blocks, so that a walk over the
+  // vessels reads memory in order rather than wherever each was allocated.
+  std::vector<std::unique_ptr<Vessel[]>> records;
+  size_t recordsUsed = 0;        // of the last block
+  std::vector<Vessel*> pending;  // deleted, ovcExit not yet run
   // Destroyed records, oldest first: a handle to one of the last kKeptDead
   // is still told stale; older records are made over for new vessels, so a
   // world that makes and deletes vessels without end keeps bounded memory.

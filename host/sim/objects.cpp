@@ -29,8 +29,13 @@ Vessel* MakeVessel(const std::string& name, const std::string& className, std::s
     h.dead.pop_front();
     *v = Vessel();
   } else {
-    h.all.push_back(std::make_unique<Vessel>());
-    v = h.all.back().get();
+    constexpr size_t kBlock = 256;
+    if (h.records.empty() || h.recordsUsed == kBlock) {
+      h.records.push_back(std::make_unique<Vessel[]>(kBlock));
+      h.recordsUsed = 0;
+    }
+    v = &h.records.back()[h.recordsUsed++];
+    h.all.push_back(v);
   }
   v->name = name;
   v->className = className;

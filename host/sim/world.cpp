@@ -119,7 +119,7 @@ void World::Clear() {
   // Index loop: a module's ovcExit may still make a vessel; it goes too.
   for (size_t i = 0; i < h.all.size(); ++i) {
     h.all[i]->alive = false;
-    DestroyNow(h.all[i].get());
+    DestroyNow(h.all[i]);
   }
   UnlistAll();
   h.order.clear();
@@ -127,6 +127,8 @@ void World::Clear() {
   h.pending.clear();
   h.dead.clear();
   h.all.clear();
+  h.records.clear();
+  h.recordsUsed = 0;
   h.focus = nullptr;
   h.simt = 0;
   h.lastStep = 0;
