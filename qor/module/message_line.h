@@ -38,7 +38,15 @@ class MessageLine {
     constexpr size_t kLimit = (kHostDebugLineSize < kSize ? kHostDebugLineSize : kSize) - 1;
     const size_t kept = static_cast<size_t>(length_);
     const size_t length = kept < kLimit ? kept : kLimit;
-    std::memcpy(debugLine, text_, length);
+    // Most messages are short: a copy of a fixed size, what follows the
+    // terminator included, costs less than one of the message's own length.
+    constexpr size_t kShort = 128;
+    static_assert(kShort <= kLimit && kShort <= static_cast<size_t>(kSize), "both lines hold it");
+    if (length < kShort) {
+      std::memcpy(debugLine, text_, kShort);
+    } else {
+      std::memcpy(debugLine, text_, length);
+    }
     debugLine[length] = '\0';
   }
   // Empties the host's debug line: the base that showed it lost the focus.
