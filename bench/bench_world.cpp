@@ -93,29 +93,18 @@ OBJHANDLE Bench::MakeBase(std::string* error) {
   return made;
 }
 
-bool Bench::LoadCrew(int n, std::string* error) {
+bool Bench::Load(int n, bool crew, std::string* error) {
   tag_.clear();
   W().Clear();
   base_ = floor_ = nullptr;
   size_ = 0;
   char name[32];
   for (int k = 0; k < n; ++k) {
-    std::snprintf(name, sizeof name, "UMmu_Sec-Walker_%05d", k);
-    if (W().CreateVesselFromLines(name, "UMmu", {}, error) == nullptr) return false;
-  }
-  return true;
-}
-
-bool Bench::LoadShips(int n, std::string* error) {
-  tag_.clear();
-  W().Clear();
-  base_ = floor_ = nullptr;
-  size_ = 0;
-  char name[32];
-  for (int k = 0; k < n; ++k) {
-    std::snprintf(name, sizeof name, "Ship%05d", k);
-    if (W().CreateVesselFromLines(name, "Visitor", {"ATTACH APR1 0 -2 0"}, error) == nullptr)
-      return false;
+    std::snprintf(name, sizeof name, crew ? "UMmu_Sec-Walker_%05d" : "Ship%05d", k);
+    const OBJHANDLE made =
+        crew ? W().CreateVesselFromLines(name, "UMmu", {}, error)
+             : W().CreateVesselFromLines(name, "Visitor", {"ATTACH APR1 0 -2 0"}, error);
+    if (made == nullptr) return false;
   }
   return true;
 }

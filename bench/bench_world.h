@@ -46,12 +46,11 @@ class Bench {
   // With `crew`, the n - 1 vessels are crew vessels (their data point set,
   // as far out as the ships) instead of visiting ships.
   bool World(int n, Kind kind, std::string* error, bool crew = false);
-  // Empties the world and makes n visiting ships, as a scenario load makes
-  // them; the next World builds its world again.
-  bool LoadShips(int n, std::string* error);
-  // The same with n crew vessels that bring no data point of their own, so
-  // that each looks for a crew airlock it might stand in before it offers one.
-  bool LoadCrew(int n, std::string* error);
+  // Empties the world and makes n visiting ships, or with `crew` n crew
+  // vessels that bring no data point of their own (so that each looks for a
+  // crew airlock it might stand in before it offers one), as a scenario load
+  // makes them; the next World builds its world again.
+  bool Load(int n, bool crew, std::string* error);
   // The base "Base1" made in the world as it stands, as Build makes it.
   OBJHANDLE MakeBase(std::string* error);
   // A bundled scenario of examples/scenarios, loaded for the user `tag`; the

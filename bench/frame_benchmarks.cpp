@@ -191,8 +191,10 @@ void FrameAirlockScanCrew(benchmark::State& state) {
 }
 
 // Making n vessels in an empty world, as a scenario load does: the host's
-// own checks per vessel must not grow with the vessels already made.
-void LoadShips(benchmark::State& state) {
+// own checks per vessel must not grow with the vessels already made. Crew
+// vessels that bring no data point of their own each look for a crew
+// airlock they stand in, which must not cost a walk of the world either.
+void TimeLoads(benchmark::State& state, bool crew) {
   const int n = static_cast<int>(state.range(0));
   std::string error;
   if (!Bench::Get().Open(&error)) {
@@ -202,14 +204,17 @@ void LoadShips(benchmark::State& state) {
   Best best(state);
   for (auto _ : state) {
     const Best::Clock::time_point t = Best::Clock::now();
-    const bool made = Bench::Get().LoadShips(n, &error);
+    const bool made = Bench::Get().Load(n, crew, &error);
     best.Take(t);
     if (!made || W().Vessels().size() != static_cast<size_t>(n)) {
-      Fail(state, "the ships were not made: " + error);
+      Fail(state, "the vessels were not made: " + error);
       return;
     }
   }
 }
+
+void LoadShips(benchmark::State& state) { TimeLoads(state, false); }
+void LoadCrew(benchmark::State& state) { TimeLoads(state, true); }
 
 void FrameMoving(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -276,27 +281,6 @@ void PairScanCrew(benchmark::State& state) {
   if (!Ready(state, n, Kind::AirlockOpen, true)) return;
   Bench::Get().FloorMode(OAPI_KEY_C);
   Paired(state, Bench::Get().floor(), kScanFrame, kFrame);
-}
-
-// Making n crew vessels that bring no data point of their own: each looks
-// for a crew airlock it stands in, which must not cost a walk of the world.
-void LoadCrew(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::string error;
-  if (!Bench::Get().Open(&error)) {
-    Fail(state, error);
-    return;
-  }
-  Best best(state);
-  for (auto _ : state) {
-    const Best::Clock::time_point t = Best::Clock::now();
-    const bool made = Bench::Get().LoadCrew(n, &error);
-    best.Take(t);
-    if (!made || W().Vessels().size() != static_cast<size_t>(n)) {
-      Fail(state, "the crew vessels were not made: " + error);
-      return;
-    }
-  }
 }
 
 void Register() {

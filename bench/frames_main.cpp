@@ -48,7 +48,7 @@ extern "C" __attribute__((noinline)) int qor_measured_loads(int vessels, int tim
   std::string error;
   qorbench::Bench& b = qorbench::Bench::Get();
   for (int i = 0; i < times; ++i) {
-    if (!(crew ? b.LoadCrew(vessels, &error) : b.LoadShips(vessels, &error))) return 1;
+    if (!b.Load(vessels, crew, &error)) return 1;
   }
   return 0;
 }
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     return failed;
   }
   if (std::strcmp(argv[1], "first") == 0 && vessels >= 1) {
-    const bool ready = b.Open(&error) && b.LoadShips(vessels - 1, &error);
+    const bool ready = b.Open(&error) && b.Load(vessels - 1, false, &error);
     const bool made = ready && qor_measured_first() != nullptr;
     std::printf("first: %d vessels%s\n", vessels, made ? "" : ", failed");
     b.Close();

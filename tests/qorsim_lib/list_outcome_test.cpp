@@ -4,22 +4,14 @@
 // line not at all, and a load told only as the world it brings. HostProbe
 // vessels create and delete others from their first frame or on a key.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "line_table.h"
-#include "script.h"
-#include "session.h"
-#include "stage.h"
+#include "line_world.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Case {
   const char* name;
@@ -72,61 +64,19 @@ const Case kCases[] = {
      "world replaced by one.scn: A, B"},
 };
 
-class ListOutcome : public ::testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qorsim-list-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    fs::create_directories(root_ / "tmp");
-    ASSERT_EQ(setenv("TMPDIR", (root_ / "tmp").c_str(), 1), 0);
-    previous_ = fs::current_path();
-    fs::current_path(root_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(previous_, ec);
-    fs::remove_all(root_, ec);
-  }
-
-  // Runs the lines in a world of the blocks; the outcome texts, one a line.
-  std::vector<std::string> Run(const char* ships, const std::vector<std::string>& lines) {
-    std::ofstream(root_ / "s.scn", std::ios::binary) << "BEGIN_SHIPS\n" << ships << "END_SHIPS\n";
-    std::vector<std::string> texts;
-    qorsim::Stage stage({"qorsim: ", true});
-    qorsim::FolderOptions options;
-    options.installDir = QOR_BINARY_DIR;
-    if (!stage.Make(options) || !stage.Bring("s.scn") || !stage.Open()) {
-      ADD_FAILURE() << "no run";
-      return texts;
-    }
-    qorsim::Session session;
-    session.folder = stage.Dir();
-    session.runFiles = stage.Folder().RunFiles();
-    int number = 0;
-    for (const std::string& text : lines) {
-      qorsim::ScriptLine line;
-      bool empty = false;
-      std::string error;
-      if (!qorsim::ParseLine(text, ++number, &line, &empty, &error)) {
-        ADD_FAILURE() << text << ": " << error;
-        break;
-      }
-      const qorsim::Outcome o = qorsim::RunLine(session, line);
-      EXPECT_EQ(o.kind, qorsim::Outcome::Done) << text << ": " << o.text;
-      texts.push_back(o.text);
-    }
-    return texts;
-  }
-
-  fs::path root_, previous_;
-};
+class ListOutcome : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ListOutcome, TheLineTellsTheVesselsItCreatedAndDeleted) {
   const Case& c = GetParam();
-  const std::vector<std::string> texts = Run(c.ships, c.lines);
-  ASSERT_EQ(texts.size(), c.lines.size());
-  EXPECT_EQ(texts.back(), c.last);
+  qorsimtest::LineWorld world;
+  ASSERT_TRUE(world.Open(std::string("BEGIN_SHIPS\n") + c.ships + "END_SHIPS\n"));
+  std::string last;
+  for (const std::string& line : c.lines) {
+    const qorsim::Outcome o = world.Run(line);
+    EXPECT_EQ(o.kind, qorsim::Outcome::Done) << line << ": " << o.text;
+    last = o.text;
+  }
+  EXPECT_EQ(last, c.last);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ListOutcome, ::testing::ValuesIn(kCases),
@@ -138,49 +88,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, ListOutcome, ::testing::ValuesIn(kCases),
 // comes from what changed, and a world the script fills by many lines tells
 // each vessel once, in its own line.
 TEST(ListOutcomeOverLines, EachLineTellsOnlyItsOwnChanges) {
-  std::string pattern = (fs::temp_directory_path() / "qorsim-list-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
-  fs::create_directories(root / "tmp");
-  ASSERT_EQ(setenv("TMPDIR", (root / "tmp").c_str(), 1), 0);
-  const fs::path previous = fs::current_path();
-  fs::current_path(root);
-  std::ofstream(root / "s.scn", std::ios::binary)
-      << "BEGIN_SHIPS\nA:HostProbe\n ON_KEY DELETE S1\nEND\nEND_SHIPS\n";
-  {
-    qorsim::Stage stage({"qorsim: ", true});
-    qorsim::FolderOptions options;
-    options.installDir = QOR_BINARY_DIR;
-    ASSERT_TRUE(stage.Make(options));
-    ASSERT_TRUE(stage.Bring("s.scn"));
-    ASSERT_TRUE(stage.Open());
-    qorsim::Session session;
-    session.folder = stage.Dir();
-    session.runFiles = stage.Folder().RunFiles();
-    const struct {
-      const char* line;
-      const char* says;
-    } steps[] = {
-        {"spawn HostProbe S1 A 0 0 10", "placed at (0, 0, 10) of A; vessel S1 (HostProbe) created"},
-        {"spawn HostProbe S2 A 0 0 20", "placed at (0, 0, 20) of A; vessel S2 (HostProbe) created"},
-        {"frame", "1 frame of 0.02 s, clock at 0.02 s"},
-        {"key K", "pressed K (0x25), returned 1 (release 1); vessel S1 deleted"},
-        {"key K", "pressed K (0x25), returned 1 (release 1)"},
-        {"spawn HostProbe S1 A 0 0 30", "placed at (0, 0, 30) of A; vessel S1 (HostProbe) created"},
-    };
-    int number = 0;
-    for (const auto& step : steps) {
-      SCOPED_TRACE(step.line);
-      qorsim::ScriptLine line;
-      bool empty = false;
-      std::string error;
-      ASSERT_TRUE(qorsim::ParseLine(step.line, ++number, &line, &empty, &error)) << error;
-      EXPECT_EQ(qorsim::RunLine(session, line).text, step.says);
-    }
-  }
-  std::error_code ec;
-  fs::current_path(previous, ec);
-  fs::remove_all(root, ec);
+  qorsimtest::LineWorld world;
+  ASSERT_TRUE(world.Open("BEGIN_SHIPS\nA:HostProbe\n ON_KEY DELETE S1\nEND\nEND_SHIPS\n"));
+  const struct {
+    const char* line;
+    const char* says;
+  } steps[] = {
+      {"spawn HostProbe S1 A 0 0 10", "placed at (0, 0, 10) of A; vessel S1 (HostProbe) created"},
+      {"spawn HostProbe S2 A 0 0 20", "placed at (0, 0, 20) of A; vessel S2 (HostProbe) created"},
+      {"frame", "1 frame of 0.02 s, clock at 0.02 s"},
+      {"key K", "pressed K (0x25), returned 1 (release 1); vessel S1 deleted"},
+      {"key K", "pressed K (0x25), returned 1 (release 1)"},
+      {"spawn HostProbe S1 A 0 0 30", "placed at (0, 0, 30) of A; vessel S1 (HostProbe) created"},
+  };
+  for (const auto& step : steps) EXPECT_EQ(world.Run(step.line).text, step.says) << step.line;
 }
 
 }  // namespace

@@ -2,21 +2,14 @@
 // script runs them: what each does to the world, and the words and kind of
 // its outcome. tests/runner sees the same through the process.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
-#include "line_table.h"
-#include "script.h"
-#include "session.h"
-#include "stage.h"
-#include "world.h"
+#include "line_world.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using qorsim::Outcome;
 
 const char kScenario[] =
@@ -26,15 +19,6 @@ const char kScenario[] =
     "END_SHIPS\n";
 
 TEST(ScriptCommands, EachLineDoesWhatItSaysAndTellsItInItsOutcome) {
-  std::string pattern = (fs::temp_directory_path() / "qorsim-lines-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
-  fs::create_directories(root / "tmp");
-  ASSERT_EQ(setenv("TMPDIR", (root / "tmp").c_str(), 1), 0);
-  const fs::path previous = fs::current_path();
-  fs::current_path(root);
-  std::ofstream(root / "s.scn", std::ios::binary) << kScenario;
-
   struct Case {
     const char* line;
     Outcome::Kind kind;
@@ -57,32 +41,14 @@ TEST(ScriptCommands, EachLineDoesWhatItSaysAndTellsItInItsOutcome) {
       {"expect vessel Ship2", Outcome::Done, "ok"},
       {"expect file config", Outcome::Error, "\"config\" is a folder, not a file"},
   };
-  {
-    qorsim::Stage stage({"qorsim: ", true});
-    qorsim::FolderOptions options;
-    options.installDir = QOR_BINARY_DIR;
-    ASSERT_TRUE(stage.Make(options));
-    ASSERT_TRUE(stage.Bring("s.scn"));
-    ASSERT_TRUE(stage.Open());
-    qorsim::Session session;
-    session.folder = stage.Dir();
-    session.runFiles = stage.Folder().RunFiles();
-    int number = 0;
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.line);
-      qorsim::ScriptLine line;
-      bool empty = false;
-      std::string error;
-      ASSERT_TRUE(qorsim::ParseLine(c.line, ++number, &line, &empty, &error)) << error;
-      const Outcome o = qorsim::RunLine(session, line);
-      EXPECT_EQ(o.kind, c.kind) << o.text;
-      EXPECT_NE(o.text.find(c.says), std::string::npos) << o.text;
-    }
-    EXPECT_EQ(session.written, (std::vector<std::string>{"out.scn"}));
+  qorsimtest::LineWorld world;
+  ASSERT_TRUE(world.Open(kScenario));
+  for (const Case& c : cases) {
+    const Outcome o = world.Run(c.line);
+    EXPECT_EQ(o.kind, c.kind) << c.line << ": " << o.text;
+    EXPECT_NE(o.text.find(c.says), std::string::npos) << c.line << ": " << o.text;
   }
-  std::error_code ec;
-  fs::current_path(previous, ec);
-  fs::remove_all(root, ec);
+  EXPECT_EQ(world.Session().written, (std::vector<std::string>{"out.scn"}));
 }
 
 }  // namespace
