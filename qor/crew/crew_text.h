@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 namespace qor {
 
 // Length of s, counted up to max + 1 at most (so "longer than max" shows).
-inline size_t CrewTextLength(const char* s, size_t max) { return strnlen(s, max + 1); }
+inline size_t CrewTextLength(const char* s, size_t max) {
+  size_t n = 0;
+  while (n <= max && s[n] != '\0') ++n;
+  return n;
+}
 
 // Copies at most max characters of src into dst (size bytes), always terminated.
 inline void CrewCopyText(char* dst, size_t size, const char* src, size_t max) {
