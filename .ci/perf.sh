@@ -5,7 +5,7 @@
 # that its world is in the frame kind it names; qor_bench fails when one is
 # not). On the yardstick host, which counts nothing: the instructions of the
 # base's callbacks and of their floors, each held to BENCHMARKS.md's figure
-# (within 2 %) and to its goal, so that the page cannot go stale.
+# (within 3 %) and to its goal, so that the page cannot go stale.
 #   QOR_PERF_BUILD_DIR       counting build (default build-perf beside the sources)
 #   QOR_YARDSTICK_BUILD_DIR  yardstick build (default build-yardstick)
 set -euo pipefail

@@ -7,7 +7,7 @@
 # BUILD_DIR defaults to ./build; the scan, the attach search and the loads
 # run in worlds of each VESSELS count (default: 1000 10000). The figures are
 # printed as the rows of BENCHMARKS.md's table; with --check, each must be
-# within 2 % of the same row of FILE's table, and each goal must be met.
+# within 3 % of the same row of FILE's table, and each goal must be met.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 check=""
@@ -19,7 +19,7 @@ build="${1:-$here/build}"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(1000 10000)
-tolerance=2  # per cent
+tolerance=3  # per cent: the C library picks its string routines by the processor
 
 if ! command -v valgrind >/dev/null || ! command -v callgrind_annotate >/dev/null; then
   # shellcheck source=.ci/missing.sh
